@@ -1,0 +1,35 @@
+// Running Windows command-line programs without a window.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/result.hpp"
+
+namespace vuko {
+
+// The time limit a caller gives a child program.
+using Deadline = std::chrono::steady_clock::time_point;
+
+inline Deadline deadlineIn(std::chrono::milliseconds limit) {
+    return std::chrono::steady_clock::now() + limit;
+}
+
+// Runs program hidden under the deadline; returns its combined output,
+// trimmed, or an error "%s: %v: %s" (program, failure, output cut at 350
+// bytes). Implemented for Windows in runner_windows.cpp.
+Result<std::string> hiddenOutput(Deadline deadline, std::string_view program,
+                                 const std::vector<std::string>& arguments);
+
+// Runs program hidden, output discarded, no time limit; none when it exited 0.
+Status runHidden(std::string_view program, const std::vector<std::string>& arguments);
+
+// The same as a replaceable function, so that callers can be tested with a
+// fake program runner.
+using OutputRunner = std::function<Result<std::string>(
+    Deadline, std::string_view program, const std::vector<std::string>& arguments)>;
+
+}  // namespace vuko

@@ -1,0 +1,107 @@
+// The plain records of audits, live samples and settings. They hold values
+// only; their JSON form lives in core/records_json.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/zoned_time.hpp"
+
+namespace vuko {
+
+// A list that can also be "never filled": written as null, not [].
+template <class T>
+using List = std::optional<std::vector<T>>;
+
+template <class T>
+const std::vector<T>& items(const List<T>& list) {
+    static const std::vector<T> empty;
+    return list ? *list : empty;
+}
+
+struct Disk {
+    std::string Name;
+    std::string Type;
+    double SizeGB = 0;
+    double FreeGB = 0;
+};
+
+struct Software {
+    std::string Name;
+    std::string Version;
+};
+
+struct KV {
+    std::string Key;
+    std::string Value;
+};
+
+struct Adapter {
+    std::string Name;
+    std::string Description;
+    std::string Status;
+    std::string IPv4;
+    std::string MAC;
+    std::string LinkSpeed;
+    uint64_t InBytes = 0;
+    uint64_t OutBytes = 0;
+    double DownMbps = 0;
+    double UpMbps = 0;
+    bool HasPackets = false;
+    uint64_t InPackets = 0;
+    uint64_t OutPackets = 0;
+    double DownPps = 0;
+    double UpPps = 0;
+};
+
+struct Snapshot {
+    std::string ID;
+    ZonedTime At;
+    std::string Computer;
+    std::string OS;
+    std::string OSBuild;
+    std::string Uptime;
+    std::string CPU;
+    std::string GPU;
+    std::string TotalRAM;
+    std::string Mainboard;
+    std::string Manufacturer;
+    std::string Model;
+    std::string BIOS;
+    std::string Firewall;
+    std::string Antivirus;
+    std::string Gateway;
+    std::string DNS;
+    List<vuko::Disk> Disks;
+    List<vuko::Software> Software;
+    List<vuko::KV> Processes;
+    List<vuko::KV> Services;
+    List<vuko::Adapter> Adapters;
+    List<std::string> Notes;
+};
+
+// The latest live sample; kept in memory only.
+struct Live {
+    ZonedTime At;
+    double CPU = 0;
+    double RAM = 0;
+    double TotalMemGB = 0;
+    double UsedMemGB = 0;
+    // A published list is never changed afterwards, so readers may share it.
+    std::vector<Adapter> Adapters;
+    std::string NetError;
+    std::optional<int64_t> TCPCount;
+};
+
+struct Config {
+    bool AutoStart = false;
+    int64_t ScheduleMinutes = 0;
+    int64_t CPULimit = 90;
+    int64_t RAMLimit = 90;
+    bool Notify = true;
+    bool Minimized = false;
+};
+
+}  // namespace vuko

@@ -1,0 +1,47 @@
+// The start-up decision as plain logic: which branch a run takes, in the
+// order install, uninstall, elevated uninstall, normal start. Windows
+// implements the actions; tests fake them.
+#pragma once
+
+#include <string_view>
+
+#include "core/app.hpp"
+#include "core/result.hpp"
+#include "core/switches.hpp"
+
+namespace vuko {
+
+class StartupActions {
+public:
+    virtual ~StartupActions() = default;
+    virtual Status installSelf() = 0;
+    virtual Status uninstallSelf() = 0;
+    virtual Status runElevated(std::string_view arguments) = 0;
+    virtual bool isInstalled() = 0;
+    virtual bool wantsInstall() = 0;
+    virtual bool takeSingleInstance() = 0;
+    virtual void showDesktop() = 0;
+    virtual void nativeMessage(std::string_view title, std::string_view text) = 0;
+    // The whole life of a normal instance; returns when its window is gone.
+    virtual void runInstance(bool background) = 0;
+};
+
+// Returns the process's exit code.
+int runStartup(const Switches& switches, StartupActions& actions);
+
+// What a normal instance starts, in order.
+class InstanceParts {
+public:
+    virtual ~InstanceParts() = default;
+    virtual void startMonitor(App& app) = 0;
+    virtual void startTray(App& app) = 0;
+    virtual void startFirstAudit(App& app) = 0;
+    virtual void runDesktop(App& app, bool background) = 0;  // blocks
+    virtual void stopTray() = 0;
+};
+
+// Creates the data folder, starts the monitor, the tray and (unless in
+// background) the first audit, runs the window, then stops the tray.
+void runInstance(App& app, bool background, InstanceParts& parts);
+
+}  // namespace vuko

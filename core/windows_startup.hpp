@@ -1,0 +1,13 @@
+// The start-up decision wired to the real Windows parts.
+#pragma once
+
+#include "core/switches.hpp"
+
+namespace vuko {
+
+int runWindowsStartup(const Switches& switches);
+
+// The single-instance mutex; false when another instance holds it.
+bool takeSingleInstance();
+
+}  // namespace vuko
