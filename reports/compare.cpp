@@ -1,0 +1,48 @@
+#include "reports/compare.hpp"
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "reports/fields.hpp"
+
+namespace vuko {
+
+namespace {
+
+constexpr std::string_view kArrow = "  \u2192  ";
+
+std::string softwareKey(const Software& s) { return s.Name + "|" + s.Version; }
+std::string softwareText(const Software& s) { return s.Name + " " + s.Version; }
+
+}  // namespace
+
+std::vector<KV> compare(const Snapshot& older, const Snapshot& newer) {
+    std::vector<KV> out;
+
+    std::unordered_map<std::string, std::string> oldFacts;
+    for (KV& kv : snapshotFields(older)) oldFacts.emplace(std::move(kv.Key), std::move(kv.Value));
+
+    for (const KV& kv : snapshotFields(newer)) {
+        if (kv.Key == "Tarih") continue;
+        const auto it = oldFacts.find(kv.Key);
+        const std::string& old = it == oldFacts.end() ? std::string() : it->second;
+        if (old != kv.Value) out.push_back({kv.Key, old + std::string(kArrow) + kv.Value});
+    }
+
+    std::unordered_set<std::string> olderKeys;
+    for (const Software& s : items(older.Software)) olderKeys.insert(softwareKey(s));
+
+    std::unordered_set<std::string> newerKeys;
+    for (const Software& s : items(newer.Software)) {
+        std::string key = softwareKey(s);
+        if (!olderKeys.contains(key)) out.push_back({"Eklenen/değişen yazılım", softwareText(s)});
+        newerKeys.insert(std::move(key));
+    }
+    for (const Software& s : items(older.Software))
+        if (!newerKeys.contains(softwareKey(s)))
+            out.push_back({"Kaldırılan/değişen yazılım", softwareText(s)});
+    return out;
+}
+
+}  // namespace vuko

@@ -1,0 +1,90 @@
+#include "reports/compare.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixtures.hpp"
+
+namespace vuko {
+namespace {
+
+const std::string kArrow = "  \u2192  ";
+const std::string kAdded = "Eklenen/değişen yazılım";
+const std::string kRemoved = "Kaldırılan/değişen yazılım";
+
+void expectRows(const std::vector<KV>& got, const std::vector<KV>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].Key, want[i].Key) << "row " << i;
+        EXPECT_EQ(got[i].Value, want[i].Value) << "row " << i;
+    }
+}
+
+TEST(Compare, ArrowIsSevenBytes) { EXPECT_EQ(kArrow.size(), 7u); }
+
+TEST(Compare, IdenticalAuditsAtDifferentTimesGiveNothing) {
+    Snapshot a = testing::fullAudit();
+    a.Software = std::vector<Software>{{"App", "1.0"}};
+    Snapshot b = a;
+    b.At.unixSeconds += 86400;
+    EXPECT_TRUE(compare(a, b).empty());
+}
+
+TEST(Compare, ChangedFactIsOldArrowNew) {
+    Snapshot a = testing::fullAudit(), b = testing::fullAudit();
+    a.OS = "Windows 10 Pro";
+    b.OS = "Windows 11 Pro";
+    expectRows(compare(a, b), {{"İşletim Rurozii", "Windows 10 Pro" + kArrow + "Windows 11 Pro"}});
+}
+
+TEST(Compare, FactNewlyPresentStartsWithArrowAndVanishedFactIsSilent) {
+    Snapshot a = testing::fullAudit(), b = testing::fullAudit();
+    a.DNS = "";
+    b.DNS = "1.1.1.1";
+    b.Gateway = "bilinmiyor";
+    expectRows(compare(a, b), {{"DNS", kArrow + "1.1.1.1"}});
+}
+
+TEST(Compare, OlderWithoutAuditListsEveryNewerFactButDate) {
+    Snapshot a;
+    Snapshot b;
+    b.At = testing::auditTime();
+    b.Computer = "PC";
+    b.BIOS = "1.2";
+    b.Software = std::vector<Software>{{"Tool", ""}};
+    expectRows(compare(a, b),
+               {{"Ruzedivoru", kArrow + "PC"}, {"BIOS", kArrow + "1.2"}, {kAdded, "Tool "}});
+}
+
+TEST(Compare, SoftwareGroupsInOrder) {
+    Snapshot a = testing::fullAudit(), b = testing::fullAudit();
+    a.Model = "A";
+    b.Model = "B";
+    a.Software = std::vector<Software>{{"Editor", "1.0"}, {"Old", "3"}, {"Same", "2"}};
+    b.Software = std::vector<Software>{{"New", "9"}, {"Same", "2"}, {"Editor", "1.1"}, {"New", "9"}};
+    expectRows(compare(a, b), {{"Model", "A" + kArrow + "B"},
+                               {kAdded, "New 9"},
+                               {kAdded, "Editor 1.1"},
+                               {kAdded, "New 9"},
+                               {kRemoved, "Editor 1.0"},
+                               {kRemoved, "Old 3"}});
+}
+
+TEST(Compare, NameAndVersionKeyIsNotFooledBySpaces) {
+    // "a b"+"c" and "a"+"b c" read the same with a blank but differ as keys.
+    Snapshot a = testing::fullAudit(), b = testing::fullAudit();
+    a.Software = std::vector<Software>{{"a b", "c"}};
+    b.Software = std::vector<Software>{{"a", "b c"}};
+    expectRows(compare(a, b), {{kAdded, "a b c"}, {kRemoved, "a b c"}});
+}
+
+TEST(Compare, NullAndEmptySoftwareListsCompareEqual) {
+    Snapshot a = testing::fullAudit(), b = testing::fullAudit();
+    b.Software = std::vector<Software>{};
+    EXPECT_TRUE(compare(a, b).empty());
+}
+
+}  // namespace
+}  // namespace vuko
