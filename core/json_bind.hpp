@@ -59,6 +59,8 @@ void decodeValue(Decoder& d, uint64_t& v, std::string_view field);
 void decodeValue(Decoder& d, ZonedTime& v, std::string_view field);
 
 template <class T>
+void decodeValue(Decoder& d, std::optional<std::vector<T>>& v, std::string_view field);
+template <class T>
 void decodeValue(Decoder& d, std::optional<T>& v, std::string_view field);
 template <class T>
 void decodeValue(Decoder& d, std::vector<T>& v, std::string_view field);
@@ -89,8 +91,23 @@ void decodeValue(Decoder& d, std::vector<T>& v, std::string_view field) {
     }
 }
 
-// An optional list: null means "never filled". An optional scalar: null
-// means absent.
+// An optional list: null means "never filled".
+template <class T>
+void decodeValue(Decoder& d, std::optional<std::vector<T>>& v, std::string_view field) {
+    const Kind k = d.reader.peek();
+    if (k == Kind::Null) {
+        d.reader.readNull();
+        v.reset();
+    } else if (k != Kind::Array) {
+        d.mismatch(k, field, "list");
+        d.reader.skipValue();
+    } else {
+        if (!v) v.emplace();
+        decodeElements(d, *v, field);
+    }
+}
+
+// An optional scalar: null means absent; a wrongly typed value leaves it.
 template <class T>
 void decodeValue(Decoder& d, std::optional<T>& v, std::string_view field) {
     if (d.reader.peek() == Kind::Null) {
