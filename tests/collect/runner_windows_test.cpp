@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "collect/runner.hpp"
+#include "core/files.hpp"
+#include "core/text.hpp"
+#include "core/win32_windows.hpp"
+
+namespace vuko {
+namespace {
+
+using namespace std::chrono_literals;
+const std::string kEllipsis = "\xE2\x80\xA6";
+
+std::wstring wide(std::string_view s) {
+    const std::u16string w = toUtf16(s);
+    return std::wstring(w.begin(), w.end());
+}
+
+std::string folderOf(const std::string& path) {
+    return pathText(fsPath(path).parent_path());
+}
+
+std::string readPath() {
+    wchar_t buffer[32768];
+    const DWORD n = GetEnvironmentVariableW(L"PATH", buffer, 32768);
+    return fromWide(std::wstring_view(buffer, n));
+}
+
+void setPath(const std::string& value) { SetEnvironmentVariableW(L"PATH", wide(value).c_str()); }
+
+std::string hex(std::string_view bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+// Each test gets a temporary folder holding the helper as vuko_helper.exe,
+// and PATH pointing at that folder only.
+class Runner : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedPath_ = readPath();
+        wchar_t temp[MAX_PATH + 1];
+        GetTempPathW(MAX_PATH + 1, temp);
+        dir_ = joinPath(fromWide(temp), "vuko-runner-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                            std::to_string(GetTickCount64()));
+        ASSERT_TRUE(createFolders(dir_, kOwnerOnlyFolder).ok());
+        helperSource_ = joinPath(folderOf(ownProgramPath()), "runner_helper.exe");
+        ASSERT_TRUE(pathExists(helperSource_)) << helperSource_;
+        pathFolder_ = joinPath(dir_, "bin");
+        ASSERT_TRUE(createFolders(pathFolder_, kOwnerOnlyFolder).ok());
+        plant(pathFolder_, "vuko_helper.exe");
+        setPath(pathFolder_);
+    }
+
+    void TearDown() override {
+        setPath(savedPath_);
+        std::error_code ec;
+        std::filesystem::remove_all(fsPath(dir_), ec);
+    }
+
+    void plant(const std::string& folder, const std::string& name) {
+        ASSERT_TRUE(CopyFileW(wide(helperSource_).c_str(), wide(joinPath(folder, name)).c_str(), FALSE));
+    }
+
+    static Result<std::string> run(std::vector<std::string> args,
+                                   std::chrono::milliseconds limit = 30s) {
+        return hiddenOutput(deadlineIn(limit), "vuko_helper.exe", args);
+    }
+
+    std::string savedPath_, dir_, helperSource_, pathFolder_;
+};
+
+TEST_F(Runner, SuccessOutputIsTrimmed) {
+    Result<std::string> r = run({"hex", hex("  word\r\n")});
+    ASSERT_TRUE(r.ok()) << r.error().text;
+    EXPECT_EQ(*r, "word");
+
+    // Unicode white space too; blanks inside stay.
+    r = run({"hex", hex("\xE3\x80\x80\tiki kelime\xC2\xA0\n")});
+    ASSERT_TRUE(r.ok()) << r.error().text;
+    EXPECT_EQ(*r, "iki kelime");
+
+    r = run({});
+    ASSERT_TRUE(r.ok()) << r.error().text;
+    EXPECT_EQ(*r, "");
+}
+
+TEST_F(Runner, BothStreamsLandInOneBufferInOrder) {
+    Result<std::string> r = run({"hex", "61", "errhex", "62", "hex", "63", "errhex", "64"});
+    ASSERT_TRUE(r.ok()) << r.error().text;
+    EXPECT_EQ(*r, "abcd");
+}
+
+TEST_F(Runner, FailureTextCarriesExitStatusAndCutOutput) {
+    const struct {
+        std::vector<std::string> args;
+        std::string want;
+    } cases[] = {
+        {{"repeat", "400", "x", "exit", "1"},
+         "vuko_helper.exe: exit status 1: " + std::string(350, 'x') + kEllipsis},
+        {{"repeat", "350", "y", "exit", "2"}, "vuko_helper.exe: exit status 2: " + std::string(350, 'y')},
+        // The output of a failure is not trimmed.
+        {{"hex", hex(" a\r\n"), "exit", "7"}, "vuko_helper.exe: exit status 7: " + std::string(" a\r\n")},
+        {{"exit", "3221225477"}, "vuko_helper.exe: exit status 3221225477: "},
+    };
+    for (const auto& c : cases) {
+        Result<std::string> r = run(c.args);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().text, c.want);
+    }
+}
+
+TEST_F(Runner, TimeLimitKillsTheChild) {
+    const auto start = std::chrono::steady_clock::now();
+    Result<std::string> r = run({"hex", hex("started"), "sleep", "30000"}, 1s);
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().text, "vuko_helper.exe: exit status 1: started");
+    EXPECT_GE(took, 1s);
+    EXPECT_LT(took, 2s) << "returned long after the time limit";
+}
+
+TEST_F(Runner, LimitAlreadyPassedStartsNothing) {
+    const std::string marker = joinPath(dir_, "started");
+    Result<std::string> r =
+        hiddenOutput(std::chrono::steady_clock::now() - 1ms, "vuko_helper.exe", {"touch", marker});
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().text, "vuko_helper.exe: context deadline exceeded: ");
+    EXPECT_FALSE(pathExists(marker));
+}
+
+TEST_F(Runner, FloodIsReadWhole) {
+    Result<std::string> r = run({"flood", "20000000"}, 60s);
+    ASSERT_TRUE(r.ok()) << r.error().text.substr(0, 200);
+    EXPECT_EQ(r->size(), 20000000u);
+    EXPECT_EQ(r->find_first_not_of('f'), std::string::npos);
+}
+
+TEST_F(Runner, FloodingChildIsStillKilledAtTheLimit) {
+    const auto start = std::chrono::steady_clock::now();
+    Result<std::string> r = run({"flood", "20000000", "sleep", "30000", "flood", "20000000"}, 3s);
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().text.substr(0, 33), "vuko_helper.exe: exit status 1: f");
+    EXPECT_LT(took, 4s);
+}
+
+TEST_F(Runner, GrandchildHoldingThePipeDoesNotHoldTheCall) {
+    const auto start = std::chrono::steady_clock::now();
+    Result<std::string> r = run({"hex", hex("ok\n"), "grandchild", "30000"});
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(r.ok()) << r.error().text;
+    EXPECT_LT(took, 5s);
+    ASSERT_EQ(r->substr(0, 7), "ok\npid=");
+    const DWORD pid = std::stoul(r->substr(7));
+    HANDLE grandchild = OpenProcess(PROCESS_TERMINATE, FALSE, pid);
+    ASSERT_NE(grandchild, nullptr);
+    TerminateProcess(grandchild, 0);
+    CloseHandle(grandchild);
+}
+
+TEST_F(Runner, ArgumentsArriveWhole) {
+    const std::vector<std::string> args = {
+        "",          "two words",  "\"quoted\"",          "back\\slash", "trailing\\",
+        "blank and trailing\\\\", "\\\\server\\share\\", "a\\\"b",
+        "\n$ErrorActionPreference = 'Stop'\n$x = \"iki kelime\"\nWrite-Output $x\n",
+        "ağ bölümü \xE2\x80\xA6", "\t",
+    };
+    std::vector<std::string> call = {"args"};
+    call.insert(call.end(), args.begin(), args.end());
+    Result<std::string> r = run(call);
+    ASSERT_TRUE(r.ok()) << r.error().text;
+    std::string want;
+    for (const std::string& a : args) want += "=" + hex(a) + "\n";
+    want.pop_back();  // the output is trimmed
+    EXPECT_EQ(*r, want);
+}
+
+TEST_F(Runner, ProgramIsTakenFromPathFoldersOnly) {
+    // A copy planted in the current folder must not run, a copy on PATH must.
+    const std::string current = joinPath(dir_, "current");
+    ASSERT_TRUE(createFolders(current, kOwnerOnlyFolder).ok());
+    plant(current, "vuko_probe.exe");
+    plant(pathFolder_, "vuko_probe.exe");
+    wchar_t savedCurrent[MAX_PATH * 4];
+    GetCurrentDirectoryW(MAX_PATH * 4, savedCurrent);
+    ASSERT_TRUE(SetCurrentDirectoryW(wide(current).c_str()));
+
+    Result<std::string> r = hiddenOutput(deadlineIn(30s), "vuko_probe.exe", {"whoami"});
+    ASSERT_TRUE(r.ok()) << r.error().text;
+    EXPECT_EQ(*r, joinPath(pathFolder_, "vuko_probe.exe"));
+
+    // With no PATH copy, nothing runs: neither the planted copy nor the one
+    // beside this test program.
+    const std::string empty = joinPath(dir_, "empty");
+    ASSERT_TRUE(createFolders(empty, kOwnerOnlyFolder).ok());
+    setPath(empty + ";.");
+    const std::string marker = joinPath(dir_, "started");
+    r = hiddenOutput(deadlineIn(30s), "vuko_probe.exe", {"touch", marker});
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().text,
+              "vuko_probe.exe: exec: \"vuko_probe.exe\": executable file not found in %PATH%: ");
+    r = hiddenOutput(deadlineIn(30s), "runner_helper.exe", {"touch", marker});
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().text,
+              "runner_helper.exe: exec: \"runner_helper.exe\": executable file not found in %PATH%: ");
+    EXPECT_FALSE(pathExists(marker));
+
+    SetCurrentDirectoryW(savedCurrent);
+}
+
+TEST_F(Runner, RunHiddenReportsExitStatus) {
+    const std::string marker = joinPath(dir_, "ran");
+    Status s = runHidden("vuko_helper.exe", {"touch", marker, "hex", "6e6f697365"});
+    EXPECT_TRUE(s.ok()) << s.error().text;
+    EXPECT_TRUE(pathExists(marker));
+
+    s = runHidden("vuko_helper.exe", {"exit", "3"});
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error().text, "exit status 3");
+
+    s = runHidden("vuko_missing.exe", {});
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error().text, "exec: \"vuko_missing.exe\": executable file not found in %PATH%");
+}
+
+TEST_F(Runner, ParallelRunsKeepTheirOwnOutput) {
+    std::vector<std::thread> threads;
+    std::vector<std::string> got(4);
+    for (size_t i = 0; i < got.size(); ++i) {
+        threads.emplace_back([&, i] {
+            Result<std::string> r = run({"repeat", std::to_string(1000 + i), std::string(1, char('a' + i)),
+                                         "sleep", std::to_string(200 * i)});
+            got[i] = r.ok() ? *r : r.error().text;
+        });
+    }
+    for (auto& t : threads) t.join();
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got[i], std::string(1000 + i, char('a' + i)));
+}
+
+}  // namespace
+}  // namespace vuko
