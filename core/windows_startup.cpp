@@ -1,13 +1,12 @@
 #include "core/windows_startup.hpp"
 
+#include "core/single_instance_windows.hpp"
 #include "core/startup.hpp"
 #include "core/win32_windows.hpp"
 
 namespace vuko {
 
 namespace {
-
-HANDLE instanceMutex = nullptr;  // lives as long as the process
 
 constexpr wchar_t kDesktopClass[] = L"VukoVirivizudeNetworkMonitorDesktop3";
 
@@ -46,14 +45,6 @@ private:
 };
 
 }  // namespace
-
-bool takeSingleInstance() {
-    HANDLE h = CreateMutexW(nullptr, FALSE, L"Local\\VukoVirivizudeAgRuroziZirazu_3");
-    const DWORD error = GetLastError();
-    if (!h) return true;  // run without single-instance protection
-    instanceMutex = h;
-    return error != ERROR_ALREADY_EXISTS;
-}
 
 int runWindowsStartup(const Switches& switches) {
     WindowsStartup actions;

@@ -7,7 +7,4 @@ namespace vuko {
 
 int runWindowsStartup(const Switches& switches);
 
-// The single-instance mutex; false when another instance holds it.
-bool takeSingleInstance();
-
 }  // namespace vuko

@@ -1,3 +1,0 @@
-file(REMOVE_RECURSE
-  "libvuko_core.a"
-)

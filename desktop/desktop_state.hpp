@@ -1,0 +1,58 @@
+// The dashboard's shared variables and its hit list, guarded by uiMu.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "collect/traffic.hpp"
+#include "core/zoned_time.hpp"
+
+namespace vuko {
+
+struct App;
+
+// A window handle carried as a plain value; 0 is "no window".
+using windowHandle = uintptr_t;
+
+// One clickable rectangle of the last painted frame.
+struct uiButton {
+    std::string name;  // the command handed to handleUi
+    int32_t x = 0, y = 0, w = 0, h = 0;
+
+    bool contains(int32_t px, int32_t py) const;
+};
+
+struct DesktopState {
+    // Not re-entrant. Lock order: uiMu first, then the App's lock.
+    std::mutex uiMu;
+
+    // Written once before the window exists, then read without uiMu.
+    App* desktopApp = nullptr;
+
+    windowHandle mainWindow = 0;
+    int64_t activeTab = 0;
+    std::string selectedAdapter;  // empty: all adapters
+    int32_t clientWidth = 0;
+    std::vector<uiButton> buttons;  // registration order
+    std::vector<trafficPoint> trafficHistory;  // oldest first
+    ZonedTime lastTrafficAt;
+    std::string statusText;
+    bool diagRunning = false;
+    std::string diagOutput;
+    windowHandle targetEdit = 0;
+    windowHandle portEdit = 0;
+
+    // Registers a target of the frame being painted; uiMu is already held.
+    void click(std::string name, int32_t x, int32_t y, int32_t w, int32_t h);
+    // The first registered target containing the point, or null.
+    const uiButton* hit(int32_t px, int32_t py) const;
+};
+
+// The one state of this process.
+DesktopState& desktopState();
+
+constexpr int32_t maxInt32(int32_t a, int32_t b) { return a > b ? a : b; }
+
+}  // namespace vuko

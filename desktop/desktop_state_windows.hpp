@@ -1,0 +1,28 @@
+// The operations through which other tasks reach the dashboard window.
+#pragma once
+
+#include <string>
+
+#include "core/win32_windows.hpp"
+#include "desktop/desktop_state.hpp"
+
+namespace vuko {
+
+// Also the name by which a second instance finds the first one's window.
+inline constexpr wchar_t kDesktopWindowClass[] = L"VukoVirivizudeNetworkMonitorDesktop3";
+
+inline HWND asWindow(windowHandle h) { return reinterpret_cast<HWND>(h); }
+inline windowHandle asWindowHandle(HWND h) { return reinterpret_cast<windowHandle>(h); }
+
+// Asks for a repaint of the whole window; returns at once. Any task.
+void paintSoon(DesktopState& ui = desktopState());
+// Restores, shows and raises this process's window or, without one, the
+// running instance's.
+void showDesktop(DesktopState& ui = desktopState());
+// Shows and places the two edit boxes on the tests tab, hides them elsewhere.
+void controlsVisibility(DesktopState& ui = desktopState());
+// The edit box's text (at most 511 characters) without surrounding white
+// space.
+std::string textControl(windowHandle box);
+
+}  // namespace vuko

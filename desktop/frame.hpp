@@ -1,0 +1,22 @@
+// One complete dashboard frame: header, sidebar, footer, the active page and
+// the status banner. Rebuilds the hit list while painting.
+#pragma once
+
+#include <cstdint>
+
+#include "desktop/desktop_state.hpp"
+#include "desktop/painter.hpp"
+
+namespace vuko {
+
+struct App;
+
+inline constexpr int32_t kMinClientWidth = 770;
+inline constexpr int32_t kMinClientHeight = 580;
+
+// Must be called with ui.uiMu held; takes app.mu for reading only while
+// copying. headerIcon is the 48-px program icon (0 paints the monogram).
+void drawScreen(painter& p, int32_t W, int32_t H, DesktopState& ui, const App& app,
+                iconHandle headerIcon);
+
+}  // namespace vuko

@@ -1,0 +1,48 @@
+#include "desktop/frame_data.hpp"
+
+#include <mutex>
+#include <shared_mutex>
+
+#include "core/app.hpp"
+
+namespace vuko {
+
+namespace {
+
+bool equalsUpIgnoringCase(const std::string& status) {
+    return status.size() == 2 && (status[0] == 'U' || status[0] == 'u') &&
+           (status[1] == 'P' || status[1] == 'p');
+}
+
+}  // namespace
+
+adapterTotals totalsOf(const std::vector<Adapter>& adapters) {
+    adapterTotals t;
+    for (const Adapter& a : adapters) {
+        t.down += a.DownMbps;
+        t.up += a.UpMbps;
+        t.rx += a.DownPps;
+        t.tx += a.UpPps;
+        if (equalsUpIgnoringCase(a.Status)) ++t.upCount;
+    }
+    return t;
+}
+
+frameData copyFrameData(const App& app) {
+    frameData d;
+    {
+        std::shared_lock lock(app.mu);
+        d.live = app.live;
+        d.latest = app.latest;
+        d.cfg = app.cfg;
+        d.lastScan = app.lastScan;
+        d.historyCount = app.history.size();
+        if (app.history.size() >= 2)
+            d.lastTwo = auditPair{app.history[app.history.size() - 2], app.history.back()};
+    }
+    d.base = app.base;
+    d.totals = totalsOf(d.live.Adapters);
+    return d;
+}
+
+}  // namespace vuko

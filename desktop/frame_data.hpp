@@ -1,0 +1,62 @@
+// What one frame shows of the App, copied under its reader lock so that no
+// drawing happens while the lock is held.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/records.hpp"
+#include "desktop/desktop_state.hpp"
+#include "desktop/painter.hpp"
+
+namespace vuko {
+
+struct App;
+
+// Sums over the live adapters, in list order.
+struct adapterTotals {
+    double down = 0;  // Σ DownMbps
+    double up = 0;    // Σ UpMbps
+    double rx = 0;    // Σ DownPps
+    double tx = 0;    // Σ UpPps
+    int64_t upCount = 0;  // adapters whose Status is "Up", any letter case
+};
+
+adapterTotals totalsOf(const std::vector<Adapter>& adapters);
+
+struct auditPair {
+    Snapshot older;
+    Snapshot newer;
+};
+
+struct frameData {
+    Live live;
+    Snapshot latest;
+    Config cfg;
+    ZonedTime lastScan;
+    size_t historyCount = 0;
+    // The two newest audits of the history, when it holds at least two: the
+    // only ones any page looks at, so the rest is not copied.
+    std::optional<auditPair> lastTwo;
+    std::string base;
+    adapterTotals totals;
+};
+
+// Takes the App's reader lock only while copying.
+frameData copyFrameData(const App& app);
+
+// Everything a page routine needs; uiMu is held for the whole frame.
+struct frameContext {
+    painter& p;
+    DesktopState& ui;
+    const frameData& data;
+    int32_t W;
+    int32_t H;
+
+    int32_t CW() const { return W - 266; }  // the page area starts at x = 238
+};
+
+}  // namespace vuko

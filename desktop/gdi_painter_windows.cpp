@@ -1,0 +1,129 @@
+#include "desktop/gdi_painter_windows.hpp"
+
+#include "core/text.hpp"
+
+namespace vuko {
+
+namespace {
+
+// Rectangle edges as 32-bit sums, wrapping like the Win32 side would.
+LONG edge(int32_t origin, int32_t extent) {
+    return static_cast<LONG>(static_cast<int32_t>(static_cast<uint32_t>(origin) +
+                                                  static_cast<uint32_t>(extent)));
+}
+
+constexpr UINT kTextFormat = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
+static_assert(kTextFormat == 0x8824);
+
+}  // namespace
+
+// A brush or pen that lives for one primitive call. release() deletes it
+// at the point the drawing order asks for; the destructor is the safety net.
+class gdiPainter::ownedObject {
+public:
+    ownedObject(HGDIOBJ object, objectCounts& counts) : object_(object), counts_(counts) {
+        if (object_) ++counts_.created;
+    }
+    ~ownedObject() { release(); }
+    ownedObject(const ownedObject&) = delete;
+    ownedObject& operator=(const ownedObject&) = delete;
+
+    HGDIOBJ get() const { return object_; }
+    void release() {
+        if (!object_) return;
+        DeleteObject(object_);
+        ++counts_.deleted;
+        object_ = nullptr;
+    }
+
+private:
+    HGDIOBJ object_;
+    objectCounts& counts_;
+};
+
+HBRUSH gdiPainter::solid(colorRef colour) { return CreateSolidBrush(colour); }
+
+void gdiPainter::box(int32_t x, int32_t y, int32_t w, int32_t h, colorRef colour) {
+    if (w < 1 || h < 1) return;
+    ownedObject brush(solid(colour), counts_);
+    const RECT r{x, y, edge(x, w), edge(y, h)};
+    FillRect(dc_, &r, static_cast<HBRUSH>(brush.get()));
+    brush.release();
+}
+
+void gdiPainter::round(int32_t x, int32_t y, int32_t w, int32_t h, int32_t corner,
+                       colorRef colour) {
+    if (w < 1 || h < 1) return;
+    ownedObject brush(solid(colour), counts_);
+    ownedObject pen(CreatePen(PS_SOLID, 1, colour), counts_);
+    const HGDIOBJ oldBrush = SelectObject(dc_, brush.get());
+    const HGDIOBJ oldPen = SelectObject(dc_, pen.get());
+    RoundRect(dc_, x, y, edge(x, w), edge(y, h), corner, corner);
+    SelectObject(dc_, oldBrush);
+    SelectObject(dc_, oldPen);
+    brush.release();
+    pen.release();
+}
+
+void gdiPainter::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, colorRef colour,
+                      int32_t width) {
+    ownedObject pen(CreatePen(PS_SOLID, width, colour), counts_);
+    const HGDIOBJ old = SelectObject(dc_, pen.get());
+    MoveToEx(dc_, x1, y1, nullptr);
+    LineTo(dc_, x2, y2);
+    SelectObject(dc_, old);
+    pen.release();
+}
+
+HFONT gdiPainter::font(int64_t size, bool bold) {
+    const int64_t key = bold ? -size : size;
+    HFONT& slot = fonts_[key];
+    if (slot) return slot;
+    slot = CreateFontW(static_cast<int32_t>(-size), 0, 0, 0, bold ? 700 : 400, 0, 0, 0,
+                       DEFAULT_CHARSET, 0, 0, 0, 0, L"Segoe UI");
+    if (slot) {
+        ++counts_.created;
+        ++counts_.fontsCreated;
+    }
+    return slot;
+}
+
+void gdiPainter::text(int32_t x, int32_t y, int32_t w, int32_t h, std::string_view s,
+                      int64_t size, bool bold, colorRef colour) {
+    // DrawTextW reads a NUL-terminated string: a NUL inside the text ends it.
+    s = s.substr(0, s.find('\0'));
+    if (s.empty() || w < 1) return;
+    const HFONT f = font(size, bold);
+    const HGDIOBJ old = SelectObject(dc_, f);
+    SetTextColor(dc_, colour);
+    SetBkMode(dc_, TRANSPARENT);
+    const std::u16string utf16 = toUtf16(s);
+    wide_.assign(utf16.begin(), utf16.end());
+    RECT r{x, y, edge(x, w), edge(y, h)};
+    DrawTextW(dc_, wide_.c_str(), -1, &r, kTextFormat);
+    SelectObject(dc_, old);
+}
+
+bool gdiPainter::drawIcon(int32_t x, int32_t y, int32_t size, iconHandle icon) {
+    if (icon == 0 || size < 1) return false;
+    return DrawIconEx(dc_, x, y, reinterpret_cast<HICON>(icon), size, size, 0, nullptr,
+                      DI_NORMAL) != 0;
+}
+
+void gdiPainter::cleanup() {
+    for (auto& [key, handle] : fonts_) {
+        if (!handle) continue;
+        DeleteObject(handle);
+        ++counts_.deleted;
+    }
+    fonts_.clear();
+}
+
+std::vector<HFONT> gdiPainter::fontHandles() const {
+    std::vector<HFONT> handles;
+    for (const auto& [key, handle] : fonts_)
+        if (handle) handles.push_back(handle);
+    return handles;
+}
+
+}  // namespace vuko

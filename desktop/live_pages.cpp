@@ -1,0 +1,113 @@
+#include "desktop/live_pages.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "desktop/palette.hpp"
+#include "desktop/text_format.hpp"
+#include "desktop/widgets.hpp"
+
+namespace vuko {
+
+namespace {
+
+constexpr std::string_view kTrafficChartTitle = "Canlı ağ trafiği (Mbps)";
+constexpr std::string_view kAllAdapters = "Tüm adaptörler";
+
+std::string mbps(double v) { return formatText("%.2f Mbps", v); }
+
+std::string wholeNumber(int64_t v) { return formatText("%lld", static_cast<long long>(v)); }
+
+}  // namespace
+
+std::vector<trafficPoint> adapterPoints(const std::vector<trafficPoint>& history,
+                                        std::string_view name) {
+    std::vector<trafficPoint> points;
+    for (const trafficPoint& point : history) {
+        const auto it = point.perAdapter.find(std::string(name));
+        if (it != point.perAdapter.end()) points.push_back(it->second);
+    }
+    return points;
+}
+
+void overviewPage(const frameContext& f) {
+    painter& p = f.p;
+    const int32_t W = f.W, H = f.H;
+    const Live& live = f.data.live;
+    const adapterTotals& t = f.data.totals;
+
+    sectionTitle(p, 238, 98, f.CW(), "Rurozi ve ağ genel bakış",
+                 "Windows ağ sayaçlarından alınan güncel ölçümler");
+
+    const int32_t d = (W - 308) / 4;
+    miniMetric(p, 238, 159, d, "İndirme", mbps(t.down), colorAccent, kAllAdapters);
+    miniMetric(p, d + 252, 159, d, "Yükleme", mbps(t.up), colorOrange, kAllAdapters);
+    miniMetric(p, 2 * d + 266, 159, d, "Bağlı ağ", wholeNumber(t.upCount), colorGreen,
+               "Etkin adaptör");
+    if (live.TCPCount)
+        miniMetric(p, 3 * d + 280, 159, d, "TCP oturum", wholeNumber(*live.TCPCount), colorTeal,
+                   "Kurulu bağlantı");
+    else
+        miniMetric(p, 3 * d + 280, 159, d, "RAM", formatText("%.1f%%", live.RAM), colorTeal,
+                   "Windows verisi");
+
+    const int32_t cw = (67 * W - 17822) / 100;
+    const int32_t ch = maxInt32(H - 390, 195);
+    chart(p, 238, 286, cw, ch, f.ui.trafficHistory, kTrafficChartTitle);
+    graphBars(p, f.ui, cw + 252, 286, W - cw - 280, ch, live.Adapters);
+
+    p.text(238, H - 42, f.CW(), 23,
+           "Turkuaz: indirme  ·  Turuncu: yükleme  ·  Ölçüm aralığı 4 saniye", 11, false,
+           colorMuted);
+}
+
+void trafficPage(const frameContext& f) {
+    painter& p = f.p;
+    const int32_t W = f.W, H = f.H;
+    const Live& live = f.data.live;
+    const std::string& selected = f.ui.selectedAdapter;
+
+    double down = f.data.totals.down, up = f.data.totals.up;
+    double rx = f.data.totals.rx, tx = f.data.totals.tx;
+    if (!selected.empty()) {
+        const auto it = std::find_if(live.Adapters.begin(), live.Adapters.end(),
+                                     [&](const Adapter& a) { return a.Name == selected; });
+        if (it != live.Adapters.end()) {
+            down = it->DownMbps;
+            up = it->UpMbps;
+            rx = it->DownPps;
+            tx = it->UpPps;
+        }
+    }
+
+    sectionTitle(p, 238, 98, f.CW(), "Ağ hareketleri",
+                 "Grafikler adaptör sayaçlarını temel alır, paket içerikleri okunmaz.");
+
+    const int32_t m = (W - 294) / 3;
+    miniMetric(p, 238, 160, m, "İndirme hızı", mbps(down), colorAccent, "");
+    miniMetric(p, m + 252, 160, m, "Yükleme hızı", mbps(up), colorOrange, "");
+    // The connection count is the machine's, also with an adapter selected.
+    if (live.TCPCount)
+        miniMetric(p, 2 * m + 266, 160, m, "TCP bağlantısı", wholeNumber(*live.TCPCount),
+                   colorGreen, "Kurulmuş bağlantılar");
+
+    const int32_t ch = maxInt32((H - 332) / 2, 130);
+    const std::vector<trafficPoint> selectedPoints =
+        selected.empty() ? std::vector<trafficPoint>{} : adapterPoints(f.ui.trafficHistory, selected);
+    const std::vector<trafficPoint>& points = selected.empty() ? f.ui.trafficHistory : selectedPoints;
+
+    const int32_t cw = (65 * W - 17290) / 100;
+    chart(p, 238, 286, cw, ch, points, kTrafficChartTitle);
+    graphBars(p, f.ui, cw + 252, 286, (35 * W - 9310) / 100 - 14, ch, live.Adapters);
+
+    const bool anyPackets = std::any_of(live.Adapters.begin(), live.Adapters.end(),
+                                        [](const Adapter& a) { return a.HasPackets; });
+    if (anyPackets && ch > 145) chart(p, 238, ch + 298, f.CW(), ch - 20, points, kPacketChartTitle);
+
+    const std::string bottom = (selected.empty() ? std::string(kAllAdapters) : selected) +
+                               formatText("  ·  Alınan: %.0f  |  Gönderilen: %.0f paket/sn", rx, tx);
+    p.text(238, H - 40, W - 411, 25, bottom, 11, false, colorMuted);
+    button(p, f.ui, "alladapters", kAllAdapters, W - 177, H - 42, 147, 28, colorTeal);
+}
+
+}  // namespace vuko

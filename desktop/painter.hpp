@@ -1,0 +1,34 @@
+// The drawing context of one dashboard frame. Every page draws only through
+// these primitives, so the pages can be painted into GDI or into a recorder.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace vuko {
+
+// 0x00BBGGRR, as Win32 takes it.
+using colorRef = uint32_t;
+// An icon handle carried as a plain value; 0 is "no icon".
+using iconHandle = uintptr_t;
+
+class painter {
+public:
+    virtual ~painter() = default;
+
+    // Rectangles are x, y, width, height in client pixels.
+    virtual void box(int32_t x, int32_t y, int32_t w, int32_t h, colorRef colour) = 0;
+    // corner is the width and height of the ellipse rounding the corners.
+    virtual void round(int32_t x, int32_t y, int32_t w, int32_t h, int32_t corner,
+                       colorRef colour) = 0;
+    virtual void line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, colorRef colour,
+                      int32_t width) = 0;
+    // One line, left-aligned, vertically centred, cut with an ellipsis.
+    // size is the character height in pixels.
+    virtual void text(int32_t x, int32_t y, int32_t w, int32_t h, std::string_view s,
+                      int64_t size, bool bold, colorRef colour) = 0;
+    // True when the icon was drawn at size x size.
+    virtual bool drawIcon(int32_t x, int32_t y, int32_t size, iconHandle icon) = 0;
+};
+
+}  // namespace vuko

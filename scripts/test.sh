@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Runs every test: native unit tests, Windows tests under Wine, and the
+# whole program under Wine and Xvfb. Prints one summary line and exits
+# non-zero on any failure.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+scripts/deps.sh || exit 1
+[ -x tools/script_check/install.sh ] && { tools/script_check/install.sh || exit 1; }
+
+logs=$(mktemp -d /tmp/vuko-test.XXXXXX)
+export WINEPREFIX="$logs/wineprefix"
+export WINEDEBUG=-all
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$logs"
+}
+trap cleanup EXIT
+
+status=0
+run() {  # run NAME COMMAND...: shows the output and keeps it for the summary
+  local name=$1; shift
+  echo "=== $name"
+  "$@" 2>&1 | tee "$logs/$name.log"
+  local rc=${PIPESTATUS[0]}
+  [ "$rc" -eq 0 ] || { echo "=== $name FAILED (exit $rc)"; status=1; }
+  return "$rc"
+}
+
+if run native-build bash -c 'cmake --preset native >/dev/null && cmake --build --preset native'; then
+  run native-tests ctest --preset native
+fi
+
+if run windows-build bash -c 'cmake --preset windows >/dev/null && cmake --build --preset windows'; then
+  # Windows programs need a prefix (made once for the unit tests) and,
+  # for windows and GDI, a display.
+  wine wineboot -i >/dev/null 2>&1
+  wine regedit /S "$(winepath -w "$root/scripts/wine-fonts.reg")" >/dev/null 2>&1
+  wineserver -w
+  run windows-tests xvfb-run -a -s '-screen 0 1600x1000x24' ctest --preset windows
+fi
+
+passed=0; failed=0
+for log in "$logs"/*tests.log; do
+  [ -f "$log" ] || continue
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -1)
+  [ -n "$line" ] || continue
+  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
+  bad=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$line")
+  passed=$((passed + total - bad)); failed=$((failed + bad))
+done
+[ "$status" -eq 0 ] || [ "$failed" -gt 0 ] || failed=1
+echo
+echo "$passed passed, $failed failed"
+exit "$status"

@@ -1,0 +1,136 @@
+// A filled dashboard: a live sample with three adapters, a full traffic
+// history, two audits with differences and a finished network test. Used by
+// the native layout tests and by the screenshot program.
+#pragma once
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "collect/traffic.hpp"
+#include "core/app.hpp"
+#include "core/records.hpp"
+#include "desktop/desktop_state.hpp"
+
+namespace vuko::fixture {
+
+constexpr int32_t kOffset = 3 * 3600;  // Istanbul
+
+inline ZonedTime at(int year, int month, int day, int hour, int minute, int second) {
+    return ZonedTime::fromCivil(CivilTime{year, month, day, hour, minute, second, 0}, kOffset);
+}
+
+inline Adapter adapter(std::string name, std::string status, double down, double up,
+                       bool packets, double rxPps, double txPps) {
+    Adapter a;
+    a.Name = std::move(name);
+    a.Status = std::move(status);
+    a.DownMbps = down;
+    a.UpMbps = up;
+    a.HasPackets = packets;
+    a.DownPps = rxPps;
+    a.UpPps = txPps;
+    return a;
+}
+
+inline Live liveSample() {
+    Live live;
+    live.At = at(2025, 3, 5, 14, 7, 9);
+    live.CPU = 23.4;
+    live.RAM = 45.3;
+    live.TotalMemGB = 15.9;
+    live.UsedMemGB = 7.2;
+    live.Adapters = {
+        adapter("Ethernet", "Up", 38.42, 4.17, true, 3421, 1187),
+        adapter("Wi-Fi", "up", 12.06, 1.35, true, 980, 402),
+        adapter("vEthernet (WSL)", "Disconnected", 0.31, 0.12, false, 0, 0),
+    };
+    live.TCPCount = 87;
+    return live;
+}
+
+// n points, oldest first, with a per-adapter split like the timer step makes.
+inline std::vector<trafficPoint> trafficHistory(size_t n) {
+    std::vector<trafficPoint> history;
+    for (size_t i = 0; i < n; ++i) {
+        const double t = double(i);
+        Live live = liveSample();
+        live.At = ZonedTime::fromUnixNanos(liveSample().At.unixNanos() - int64_t(n - i) * 4000000000,
+                                           kOffset);
+        live.Adapters[0].DownMbps = 30 + 18 * std::sin(t / 6) + 6 * std::sin(t / 1.7);
+        live.Adapters[0].UpMbps = 4 + 2.5 * std::sin(t / 4 + 1);
+        live.Adapters[0].DownPps = 3000 + 1200 * std::sin(t / 5);
+        live.Adapters[0].UpPps = 1100 + 500 * std::cos(t / 7);
+        live.Adapters[1].DownMbps = 11 + 5 * std::cos(t / 9);
+        live.Adapters[1].UpMbps = 1.2 + 0.8 * std::sin(t / 3);
+        live.Adapters[1].DownPps = 900 + 300 * std::cos(t / 4);
+        live.Adapters[1].UpPps = 380 + 120 * std::sin(t / 6);
+        ZonedTime last;
+        appendTrafficSample(history, last, live);
+    }
+    return history;
+}
+
+inline Snapshot audit(ZonedTime when, std::string os, std::string dns,
+                      std::vector<Software> software) {
+    Snapshot s;
+    s.ID = std::to_string(when.unixNanos());
+    s.At = when;
+    s.Computer = "MASAÜSTÜ-ÇAĞLA";
+    s.OS = std::move(os);
+    s.OSBuild = "22631";
+    s.Uptime = "2 gün 5 saat";
+    s.CPU = "Intel(R) Core(TM) i7-1165G7 @ 2.80GHz";
+    s.GPU = "Intel(R) Iris(R) Xe Graphics";
+    s.TotalRAM = "15.9 GB";
+    s.Mainboard = "LENOVO 20XWCTO1WW";
+    s.Manufacturer = "LENOVO";
+    s.Model = "ThinkPad X1 Carbon Gen 9";
+    s.BIOS = "N32ET86W (1.62 )";
+    s.Firewall = "Domain: Açık, Private: Açık, Public: Açık";
+    s.Antivirus = "Gerçek zamanlı koruma açık, imzalar 05.03.2025";
+    s.Gateway = "192.168.1.1";
+    s.DNS = std::move(dns);
+    s.Software = std::move(software);
+    return s;
+}
+
+inline Snapshot olderAudit() {
+    return audit(at(2025, 3, 4, 9, 12, 44), "Microsoft Windows 10 Pro", "192.168.1.1",
+                 {{"7-Zip 23.01 (x64)", "23.01"}, {"Mozilla Firefox (x64 tr)", "122.0"}});
+}
+
+inline Snapshot newerAudit() {
+    return audit(at(2025, 3, 5, 14, 6, 51), "Microsoft Windows 11 Pro", "1.1.1.1, 8.8.8.8",
+                 {{"7-Zip 23.01 (x64)", "23.01"}, {"Mozilla Firefox (x64 tr)", "123.0"},
+                  {"Visual Studio Code", "1.87.0"}});
+}
+
+inline const char* kPingOutput =
+    "\r\nPinging 127.0.0.1 with 32 bytes of data:\r\n"
+    "Reply from 127.0.0.1: bytes=32 time<1ms TTL=128\r\n"
+    "Reply from 127.0.0.1: bytes=32 time<1ms TTL=128\r\n"
+    "\r\n"
+    "Ping statistics for 127.0.0.1:\r\n"
+    "    Packets: Sent = 4, Received = 4, Lost = 0 (0% loss),\r\n"
+    "Approximate round trip times in milli-seconds:\r\n"
+    "    Minimum = 0ms, Maximum = 0ms, Average = 0ms\r\n";
+
+inline std::unique_ptr<App> filledApp(std::string base) {
+    auto app = std::make_unique<App>(std::move(base));
+    app->live = liveSample();
+    app->history = {olderAudit(), newerAudit()};
+    app->latest = app->history.back();
+    app->lastScan = app->latest.At;
+    app->cfg.AutoStart = true;
+    return app;
+}
+
+inline void fillState(DesktopState& ui, int64_t tab) {
+    ui.activeTab = tab;
+    ui.trafficHistory = trafficHistory(75);
+    ui.diagOutput = kPingOutput;
+}
+
+}  // namespace vuko::fixture

@@ -1,0 +1,277 @@
+// Whole frames through the recording painter: frame, sidebar, pages and the
+// hit list they register.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+#include "desktop/palette.hpp"
+#include "desktop/text_format.hpp"
+#include "tests/desktop/frame_harness.hpp"
+
+namespace vuko {
+namespace {
+
+TEST(DrawScreen, LiveLayoutsAtTheTwoReferenceSizes) {
+    struct Case {
+        int32_t W, H;
+        std::vector<int32_t> overviewCardX;
+        int32_t overviewCardW;
+        rect overviewChart, overviewBars;
+        std::vector<int32_t> trafficCardX;
+        int32_t trafficCardW;
+        rect trafficChart, trafficBars;
+        std::optional<rect> packetChart;
+    };
+    const Case cases[] = {
+        {770, 580, {238, 367, 496, 625}, 115, {238, 286, 337, 195}, {589, 286, 153, 195},
+         {238, 410, 582}, 158, {238, 286, 327, 130}, {579, 286, 162, 130}, std::nullopt},
+        {1280, 800, {238, 495, 752, 1009}, 243, {238, 286, 679, 410}, {931, 286, 321, 410},
+         {238, 580, 922}, 328, {238, 286, 659, 234}, {911, 286, 340, 234},
+         rect{238, 532, 1014, 214}},
+    };
+    for (const Case& c : cases) {
+        Frame overview(0);
+        overview.paint(c.W, c.H);
+        std::vector<int32_t> xs;
+        for (const drawCall& card : overview.metricCards()) {
+            xs.push_back(card.x);
+            EXPECT_EQ(card.w, c.overviewCardW);
+            EXPECT_EQ(card.y, 159);
+        }
+        EXPECT_EQ(xs, c.overviewCardX) << c.W;
+        const auto overviewCards = overview.rounds(18);
+        ASSERT_EQ(overviewCards.size(), 2u);
+        EXPECT_EQ(rectOf(overviewCards[0]), c.overviewChart);
+        EXPECT_EQ(rectOf(overviewCards[1]), c.overviewBars);
+
+        Frame traffic(1);
+        traffic.paint(c.W, c.H);
+        xs.clear();
+        for (const drawCall& card : traffic.metricCards()) {
+            xs.push_back(card.x);
+            EXPECT_EQ(card.w, c.trafficCardW);
+            EXPECT_EQ(card.y, 160);
+        }
+        EXPECT_EQ(xs, c.trafficCardX) << c.W;
+        const auto trafficCards = traffic.rounds(18);
+        ASSERT_EQ(trafficCards.size(), c.packetChart ? 3u : 2u);
+        EXPECT_EQ(rectOf(trafficCards[0]), c.trafficChart);
+        EXPECT_EQ(rectOf(trafficCards[1]), c.trafficBars);
+        if (c.packetChart) {
+            EXPECT_EQ(rectOf(trafficCards[2]), *c.packetChart);
+        }
+    }
+}
+
+TEST(DrawScreen, SidebarMarksTheActiveTab) {
+    const std::array<std::string, 6> labels = {"Genel Bakış", "Ağ Trafiği", "Windows Bilgileri",
+                                               "Ağ Testleri", "Raporlar", "Ayarlar"};
+    const std::array<std::string, 6> glyphs = {"◉", "⌁", "▣", "◇", "▤", "⚙"};
+    for (int64_t active = 0; active < 6; ++active) {
+        Frame f(active);
+        f.paint(1230, 805);
+        const int32_t top = 144 + 59 * int32_t(active);
+        const auto nav = f.p.of(drawKind::round);
+        const auto row = std::find_if(nav.begin(), nav.end(), [](const drawCall& c) {
+            return c.colour == colorNavActive;
+        });
+        ASSERT_NE(row, nav.end());
+        EXPECT_EQ(rectOf(*row), (rect{11, top, 188, 48}));
+        EXPECT_EQ(row->corner, 12);
+        const drawCall marker = *(row + 1);
+        EXPECT_EQ(rectOf(marker), (rect{13, top + 9, 4, 30}));
+        EXPECT_EQ(marker.colour, colorAccent);
+        EXPECT_EQ(std::count_if(nav.begin(), nav.end(),
+                                [](const drawCall& c) { return c.colour == colorNavActive; }),
+                  1);
+        for (int32_t i = 0; i < 6; ++i) {
+            const int32_t y = 144 + 59 * i;
+            const drawCall glyph = f.p.texts(glyphs[size_t(i)]).at(0);
+            EXPECT_EQ(rectOf(glyph), (rect{30, y, 25, 48}));
+            EXPECT_EQ(glyph.colour, colorAccent);
+            const drawCall label = f.p.texts(labels[size_t(i)]).at(0);
+            EXPECT_EQ(rectOf(label), (rect{60, y, 130, 48}));
+            EXPECT_EQ(label.bold, i == active);
+            EXPECT_EQ(label.colour, i == active ? colorCard : colorTabInactive);
+            const uiButton& target = f.ui.buttons.at(size_t(i));
+            EXPECT_EQ(target.name, "tab:" + std::to_string(i));
+            EXPECT_EQ((rect{target.x, target.y, target.w, target.h}), (rect{11, y, 188, 48}));
+        }
+    }
+}
+
+TEST(DrawScreen, HitListPerPageInRegistrationOrder) {
+    using names = std::vector<std::string>;
+    const std::array<names, 6> expected = {
+        names{"adapter:Ethernet", "adapter:Wi-Fi", "adapter:vEthernet (WSL)"},
+        // The traffic bars are 236 px tall: room for two rows.
+        names{"adapter:Ethernet", "adapter:Wi-Fi", "alladapters"},
+        names{"scan"},
+        names{"ping", "dns", "trace", "port"},
+        names{"export:html", "export:csv", "export:json", "openreports"},
+        names{"autostart", "scan", "install"},
+    };
+    for (int64_t tab = 0; tab < 6; ++tab) {
+        Frame f(tab);
+        f.paint(1230, 805);
+        EXPECT_EQ(f.pageTargets(), expected[size_t(tab)]) << tab;
+    }
+}
+
+TEST(DrawScreen, SizeGuard) {
+    struct Case {
+        int32_t W, H;
+        bool guard;
+    };
+    for (const Case c : {Case{769, 580, true}, Case{770, 579, true}, Case{0, 0, true},
+                         Case{-4, 900, true}, Case{770, 580, false}, Case{1230, 805, false}}) {
+        Frame f(4);
+        f.paint(c.W, c.H);
+        if (c.guard) {
+            ASSERT_EQ(f.p.calls.size(), 2u) << c.W << "x" << c.H;
+            EXPECT_EQ(f.p.calls[0].kind, drawKind::box);
+            EXPECT_EQ(rectOf(f.p.calls[0]), (rect{0, 0, c.W, c.H}));
+            EXPECT_EQ(f.p.calls[0].colour, colorPage);
+            const drawCall t = f.p.calls[1];
+            EXPECT_EQ(t.text, "Pencereyi biraz büyütün");
+            EXPECT_EQ(rectOf(t), (rect{24, 20, c.W - 30, 80}));
+            EXPECT_EQ(t.size, 20);
+            EXPECT_TRUE(t.bold);
+            EXPECT_TRUE(f.ui.buttons.empty());
+        } else {
+            EXPECT_FALSE(f.p.hasText("Pencereyi biraz büyütün"));
+            EXPECT_EQ(f.ui.buttons.size(), 10u);
+        }
+    }
+}
+
+TEST(DrawScreen, GuardEmptiesTheTargetsOfTheFrameBefore) {
+    Frame f(3);
+    f.paint(1230, 805);
+    ASSERT_FALSE(f.ui.buttons.empty());
+    f.paint(700, 805);
+    EXPECT_TRUE(f.ui.buttons.empty());
+}
+
+TEST(DrawScreen, WaitingCardOnTheLivePagesOnly) {
+    struct Case {
+        bool noSample;
+        std::string netError;
+    };
+    for (const Case& c : {Case{true, ""}, Case{false, "PowerShell yanıt vermedi"}}) {
+        for (int64_t tab = 0; tab < 6; ++tab) {
+            Frame f(tab);
+            if (c.noSample) f.app->live = Live{};
+            f.app->live.NetError = c.netError;
+            f.ui.statusText = "Rapor kaydedildi: C:\\r.html";
+            f.paint(1230, 805);
+            const bool waiting = tab <= 1;
+            EXPECT_EQ(f.p.hasText("Windows ağ ölçümleri alınıyor…"), waiting) << tab;
+            EXPECT_EQ(f.p.hasText("Rapor kaydedildi: C:\\r.html"), !waiting) << tab;
+            if (!waiting) continue;
+            EXPECT_EQ(f.ui.buttons.size(), 6u);
+            const drawCall card = f.rounds(17).at(0);
+            EXPECT_EQ(rectOf(card), (rect{238, 159, 964, 128}));
+            EXPECT_EQ(rectOf(f.p.texts("Windows ağ ölçümleri alınıyor…").at(0)),
+                      (rect{258, 180, 929, 40}));
+            EXPECT_EQ(rectOf(f.p.texts("Grafikler güvenilir sayaç verisi geldikten sonra gösterilir.")
+                                 .at(0)),
+                      (rect{258, 222, 929, 24}));
+            // Nothing below the card.
+            EXPECT_EQ(f.p.calls.back().text,
+                      "Grafikler güvenilir sayaç verisi geldikten sonra gösterilir.");
+        }
+    }
+}
+
+TEST(DrawScreen, HeaderIconOrMonogram) {
+    for (const iconHandle icon : {iconHandle(0), iconHandle(0x4711)}) {
+        Frame f(2);
+        f.paint(1230, 805, icon);
+        const drawCall drawn = f.p.of(drawKind::icon).at(0);
+        EXPECT_EQ((rect{drawn.x, drawn.y, drawn.w, drawn.h}), (rect{24, 16, 48, 48}));
+        const auto monogram = f.p.texts("V");
+        EXPECT_EQ(monogram.empty(), icon != 0);
+        if (icon != 0) continue;
+        EXPECT_EQ(rectOf(monogram[0]), (rect{34, 17, 40, 45}));
+        EXPECT_EQ(monogram[0].size, 31);
+        EXPECT_EQ(monogram[0].colour, colorCard);
+        const drawCall square = f.rounds(13).at(0);
+        EXPECT_EQ(rectOf(square), (rect{24, 16, 49, 48}));
+        EXPECT_EQ(square.colour, colorAccent);
+    }
+}
+
+TEST(DrawScreen, HeaderAndFooterFollowTheWidthAndHeight) {
+    Frame f(5);
+    f.paint(1000, 700);
+    EXPECT_EQ(rectOf(f.p.texts("Vuko Ruzedivoru Ağ ve Rurozi Zirazu").at(0)), (rect{90, 12, 660, 39}));
+    EXPECT_EQ(rectOf(f.p.texts("Vuko Ruzedivoru  •  Yerel Windows analiz paneli").at(0)),
+              (rect{91, 47, 420, 23}));
+    EXPECT_EQ(rectOf(f.p.texts("●  Canlı izleme").at(0)), (rect{849, 22, 130, 36}));
+    EXPECT_EQ(rectOf(f.p.texts("ZIRAZU MERKEZİ").at(0)), (rect{19, 104, 181, 30}));
+    EXPECT_EQ(rectOf(f.p.texts("Rurozi ve Ağ Zirazu").at(0)), (rect{21, 630, 180, 24}));
+    const drawCall version = f.p.texts("Sürüm 3.3.0").at(0);
+    EXPECT_EQ(rectOf(version), (rect{21, 653, 180, 22}));
+    EXPECT_EQ(version.colour, colorVersion);
+    const auto boxes = f.p.of(drawKind::box);
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(rectOf(boxes[0]), (rect{0, 0, 1000, 700}));
+    EXPECT_EQ(rectOf(boxes[1]), (rect{0, 0, 1000, 80}));
+    EXPECT_EQ(rectOf(boxes[2]), (rect{0, 80, 210, 620}));
+}
+
+TEST(DrawScreen, StatusBannerIsPaintedLastAndOnlyWhenSet) {
+    for (const std::string status : {"", "Windows sistem taraması başlatıldı."}) {
+        Frame f(3);
+        f.ui.statusText = status;
+        f.paint(1230, 805);
+        EXPECT_EQ(f.p.hasText(status), !status.empty());
+        if (status.empty()) continue;
+        const auto& calls = f.p.calls;
+        ASSERT_GE(calls.size(), 2u);
+        const drawCall band = calls[calls.size() - 2], text = calls.back();
+        EXPECT_EQ(rectOf(band), (rect{238, 738, 964, 28}));
+        EXPECT_EQ(band.colour, colorHighlight);
+        EXPECT_EQ(text.text, status);
+        EXPECT_EQ(rectOf(text), (rect{251, 738, 940, 28}));
+        EXPECT_EQ(text.colour, colorTeal);
+    }
+}
+
+TEST(OverviewPage, FourthCardAndConnectedCount) {
+    struct Case {
+        std::optional<int64_t> tcp;
+        std::vector<std::string> statuses;
+        std::string caption, value, connected;
+    };
+    const Case cases[] = {
+        {87, {"Up", "up", "Disconnected"}, "TCP oturum", "87", "2"},
+        {std::nullopt, {"Up", "Up", "up", "Down"}, "RAM", "45.3%", "3"},
+        {0, {}, "TCP oturum", "0", "0"},
+    };
+    for (const Case& c : cases) {
+        Frame f(0);
+        f.app->live.TCPCount = c.tcp;
+        f.app->live.Adapters.clear();
+        for (size_t i = 0; i < c.statuses.size(); ++i)
+            f.app->live.Adapters.push_back(
+                fixture::adapter("nic" + std::to_string(i), c.statuses[i], 1.25, 0.5, false, 0, 0));
+        f.paint(1230, 805);
+        const int32_t d = (1230 - 308) / 4;
+        const auto at = [&](std::string_view s, int32_t x) {
+            const auto found = f.p.texts(s);
+            return std::any_of(found.begin(), found.end(), [&](const drawCall& t) { return t.x == x; });
+        };
+        EXPECT_TRUE(at(c.caption, 3 * d + 280 + 31)) << c.caption;
+        EXPECT_TRUE(at(c.value, 3 * d + 280 + 17)) << c.value;
+        EXPECT_TRUE(at(c.connected, 2 * d + 266 + 17)) << c.connected;
+        const std::string total = c.statuses.empty() ? "0.00 Mbps"
+                                                     : formatText("%.2f Mbps", 1.25 * double(c.statuses.size()));
+        EXPECT_TRUE(f.p.hasText(total)) << total;
+    }
+}
+
+}  // namespace
+}  // namespace vuko
