@@ -1,0 +1,100 @@
+#include "install/install_plan.hpp"
+
+namespace vuko::install {
+
+namespace {
+
+// Installations are Windows paths whatever machine computes them.
+std::string join(std::string_view base, std::initializer_list<std::string_view> names) {
+    std::string out(base);
+    for (std::string_view n : names) {
+        if (!out.empty() && out.back() != '\\') out += '\\';
+        out += n;
+    }
+    return out;
+}
+
+std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
+    std::string out;
+    auto value = values.begin();
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's' &&
+            value != values.end()) {
+            out += *value++;
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+InstallPaths installPaths(std::string_view programFiles, std::string_view programData) {
+    InstallPaths p;
+    const std::string_view root = programFiles.empty() ? "C:\\Program Files" : programFiles;
+    p.folder = join(root, {"Vuko Ruzedivoru", "Ag ve Rurozi Zirazu"});
+    p.programFile = join(p.folder, {"Vuko_Virivizude_Ag_ve_Rurozi_Zirazu.exe"});
+    p.startMenuFolder =
+        join(programData, {"Microsoft", "Windows", "Start Menu", "Programs", "Vuko Ruzedivoru"});
+    p.shortcut = join(p.startMenuFolder, {"Vuko Ruzedivoru Ağ ve Rurozi Zirazu.lnk"});
+    p.oldShortcut = join(p.startMenuFolder, {"Rurozi ve Ag Analizi.lnk"});
+    return p;
+}
+
+std::string powerShellQuoted(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        out += c;
+        if (c == '\'') out += '\'';
+    }
+    return out;
+}
+
+std::string shortcutCommand(const InstallPaths& p) {
+    return fill(
+        "$ErrorActionPreference='Stop'; $w=New-Object -ComObject WScript.Shell; "
+        "$l=$w.CreateShortcut('%s'); $l.TargetPath='%s'; $l.WorkingDirectory='%s'; "
+        "$l.IconLocation='%s,0'; $l.Save()",
+        {powerShellQuoted(p.shortcut), powerShellQuoted(p.programFile), powerShellQuoted(p.folder),
+         powerShellQuoted(p.programFile)});
+}
+
+std::string cleanupCommand(const InstallPaths& p) {
+    return fill(
+        "Start-Sleep -Seconds 3; Remove-Item -LiteralPath '%s' -Force -ErrorAction "
+        "SilentlyContinue; Remove-Item -LiteralPath '%s' -Force -ErrorAction SilentlyContinue",
+        {powerShellQuoted(p.programFile), powerShellQuoted(p.folder)});
+}
+
+std::vector<std::pair<std::string, std::string>> uninstallValues(const InstallPaths& p) {
+    return {
+        {"DisplayName", "Vuko Ruzedivoru Ağ ve Rurozi Zirazu"},
+        {"DisplayVersion", std::string(kVersion)},
+        {"Publisher", "Vuko Ruzedivoru"},
+        {"DisplayIcon", p.programFile + ",0"},
+        {"InstallLocation", p.folder},
+        {"UninstallString", "\"" + p.programFile + "\" --uninstall"},
+    };
+}
+
+std::vector<std::string> regAddString(std::string_view key, std::string_view name,
+                                      std::string_view data) {
+    return {"ADD", std::string(key), "/v", std::string(name), "/t", "REG_SZ",
+            "/d", std::string(data), "/f"};
+}
+
+std::vector<std::string> regDeleteValue(std::string_view key, std::string_view name) {
+    return {"DELETE", std::string(key), "/v", std::string(name), "/f"};
+}
+
+std::vector<std::string> regDeleteKey(std::string_view key) {
+    return {"DELETE", std::string(key), "/f"};
+}
+
+std::string autostartData(std::string_view programFile) {
+    return "\"" + std::string(programFile) + "\" --background --portable";
+}
+
+}  // namespace vuko::install
