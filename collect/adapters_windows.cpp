@@ -1,0 +1,9 @@
+#include "collect/adapters.hpp"
+
+namespace vuko {
+
+Result<AdapterReading> readNetAdapters(Deadline deadline) {
+    return readNetAdapters(deadline, hiddenOutput);
+}
+
+}  // namespace vuko
