@@ -9,6 +9,8 @@
 #include "core/win32_windows.hpp"
 #include "install/install_plan.hpp"
 
+#include <shlobj.h>
+
 namespace vuko {
 
 namespace {
