@@ -1,0 +1,13 @@
+// The test task with the computer's own tools; built into the library that
+// provides systemDiagnosticTools on each platform.
+#include "diagnostics/network_test.hpp"
+
+namespace vuko {
+
+void startNetworkTest(std::string kind, std::string target, int64_t port,
+                      std::function<void(std::string output)> onDone) {
+    startNetworkTest(std::move(kind), std::move(target), port, systemDiagnosticTools(),
+                     std::move(onDone));
+}
+
+}  // namespace vuko
