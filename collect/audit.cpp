@@ -1,0 +1,100 @@
+#include "collect/audit.hpp"
+
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "collect/scripts.hpp"
+#include "core/programs.hpp"
+#include "core/records_json.hpp"
+#include "core/text.hpp"
+
+namespace vuko {
+
+namespace {
+
+constexpr size_t kReportQuoteLimit = 180;
+
+// Clears the audit flag when the task ends, whatever way it ends, so that a
+// later request can start a new audit.
+class ScanningGuard {
+public:
+    explicit ScanningGuard(App& app) : app_(app) {}
+    ~ScanningGuard() {
+        std::unique_lock lock(app_.mu);
+        app_.scanning = false;
+    }
+    ScanningGuard(const ScanningGuard&) = delete;
+    ScanningGuard& operator=(const ScanningGuard&) = delete;
+
+private:
+    App& app_;
+};
+
+void recordFailure(App& app, std::string text) {
+    std::unique_lock lock(app.mu);
+    app.scanError = std::move(text);
+}
+
+}  // namespace
+
+Result<Snapshot> decodeAuditReport(std::string_view output) {
+    Snapshot s;
+    if (Status st = json::decodeJson(output, s); !st) {
+        return Error{"Rurozi raporu işlenemedi: " + st.error().text + " (" +
+                     cutWithEllipsis(output, kReportQuoteLimit) + ")"};
+    }
+    if (s.Computer.empty() && s.OS.empty()) return Error{"Windows sistem sorgusu sonuç döndürmedi"};
+    return s;
+}
+
+Result<Snapshot> scanPlatform(const OutputRunner& run) {
+    Result<std::string> output = run(deadlineIn(kAuditLimit), programs::kPowerShell,
+                                     programs::powerShellScript(auditScript()));
+    if (!output) return output.error();
+    return decodeAuditReport(*output);
+}
+
+void runAuditTask(App& app, const PlatformAudit& platform) {
+    ScanningGuard guard(app);
+    try {
+        Result<Snapshot> result = platform();
+        if (!result) {
+            recordFailure(app, result.error().text);
+            return;
+        }
+        Snapshot snapshot = std::move(*result);
+        snapshot.At = nowLocal();
+        snapshot.ID = std::to_string(snapshot.At.unixNanos());
+        {
+            std::shared_lock lock(app.mu);
+            // No live adapters yet: the list stays never-filled (null).
+            if (!app.live.Adapters.empty()) snapshot.Adapters = app.live.Adapters;
+        }
+        app.historySave(std::move(snapshot));
+    } catch (const std::exception& e) {
+        recordFailure(app, std::string("Rurozi beklenmedik biçimde durdu: ") + e.what());
+    } catch (...) {
+        recordFailure(app, "Rurozi beklenmedik biçimde durdu");
+    }
+}
+
+bool scan(App& app, PlatformAudit platform) {
+    {
+        std::unique_lock lock(app.mu);
+        if (app.scanning) return false;
+        app.scanning = true;
+        app.scanError.clear();
+    }
+    try {
+        std::thread(runAuditTask, std::ref(app), std::move(platform)).detach();
+    } catch (const std::exception& e) {
+        std::unique_lock lock(app.mu);
+        app.scanning = false;
+        app.scanError = std::string("Rurozi başlatılamadı: ") + e.what();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vuko

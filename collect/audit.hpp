@@ -1,0 +1,42 @@
+// The full system audit: one PowerShell run that describes the computer,
+// stamped and stored as the latest audit and in the history.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "collect/runner.hpp"
+#include "core/app.hpp"
+#include "core/records.hpp"
+#include "core/result.hpp"
+
+namespace vuko {
+
+// The audit script may run this long.
+constexpr auto kAuditLimit = std::chrono::seconds(50);
+
+// Decodes the audit script's output into a new record (ID, At, Adapters and
+// Notes stay empty). Errors: "Rurozi raporu işlenemedi: …" and "Windows
+// sistem sorgusu sonuç döndürmedi".
+Result<Snapshot> decodeAuditReport(std::string_view output);
+
+// Runs the audit script through run with a 50-second limit and decodes it;
+// a runner error is returned unchanged.
+Result<Snapshot> scanPlatform(const OutputRunner& run);
+// The same with the real hidden runner. Windows only (audit_windows.cpp).
+Result<Snapshot> scanPlatform();
+
+using PlatformAudit = std::function<Result<Snapshot>()>;
+
+// Starts an audit on a task of its own unless one is running; true when it
+// started one. The task stores the result with historySave, keeps the text
+// of a failure in scanError, and clears scanning as its very last step.
+bool scan(App& app, PlatformAudit platform);
+// The same with scanPlatform(). Windows only (audit_windows.cpp).
+bool scan(App& app);
+
+// The audit task itself, run on the calling thread; scanning must already be
+// set by the caller. Exposed for tests.
+void runAuditTask(App& app, const PlatformAudit& platform);
+
+}  // namespace vuko

@@ -1,0 +1,252 @@
+#include "collect/audit.hpp"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <stdexcept>
+
+#include "collect/scripts.hpp"
+#include "core/files.hpp"
+#include "core/programs.hpp"
+#include "test_support.hpp"
+
+namespace vuko {
+namespace {
+
+using testing_support::eventually;
+using testing_support::scanning;
+using testing_support::TempApp;
+
+const std::string kEllipsis = "\xE2\x80\xA6";
+
+const char* const kReport =
+    R"({"computer":"MASA-PC","os":"Microsoft Windows 11 Pro","osBuild":"22631",)"
+    R"("uptime":"2 gün 20 saat","cpu":"Intel(R) Core(TM) i7","gpu":"Intel(R) UHD","totalRam":"15.9 GB",)"
+    R"("mainboard":"ASUSTeK PRIME","manufacturer":"ASUS","model":"X1","bios":"1.2",)"
+    R"("firewall":"Domain: True, Private: True, Public: True",)"
+    R"("antivirus":"Microsoft Defender: True / İmza zamanı: 03/05/2025 10:20:30",)"
+    R"("gateway":"192.168.1.1","dns":"1.1.1.1, 8.8.8.8",)"
+    R"("disks":[{"name":"C:","type":"Yerel disk bölümü","sizeGB":476.3,"freeGB":120.5}],)"
+    R"("software":[{"name":"7-Zip","version":"23.01"}],)"
+    R"("processes":[{"key":"chrome","value":"512 MB RAM"}],)"
+    R"("services":[{"key":"Windows Update","value":"Stopped"}]})";
+
+TEST(AuditReport, DecodesEveryField) {
+    Result<Snapshot> r = decodeAuditReport(kReport);
+    ASSERT_TRUE(r.ok()) << r.error().text;
+    const Snapshot& s = *r;
+    EXPECT_EQ(s.Computer, "MASA-PC");
+    EXPECT_EQ(s.OS, "Microsoft Windows 11 Pro");
+    EXPECT_EQ(s.Uptime, "2 gün 20 saat");
+    EXPECT_EQ(s.TotalRAM, "15.9 GB");
+    EXPECT_EQ(s.DNS, "1.1.1.1, 8.8.8.8");
+    ASSERT_EQ(items(s.Disks).size(), 1u);
+    EXPECT_EQ(items(s.Disks)[0].SizeGB, 476.3);
+    EXPECT_EQ(items(s.Software)[0].Version, "23.01");
+    EXPECT_EQ(items(s.Processes)[0].Value, "512 MB RAM");
+    EXPECT_EQ(items(s.Services)[0].Key, "Windows Update");
+    EXPECT_TRUE(s.ID.empty());
+    EXPECT_TRUE(s.At.isZero());
+    EXPECT_FALSE(s.Adapters.has_value());
+    EXPECT_FALSE(s.Notes.has_value());
+}
+
+TEST(AuditReport, ErrorsOfThePlatformAudit) {
+    EXPECT_EQ(decodeAuditReport("{}").error().text, "Windows sistem sorgusu sonuç döndürmedi");
+    EXPECT_EQ(decodeAuditReport(R"({"computer":"","os":""})").error().text,
+              "Windows sistem sorgusu sonuç döndürmedi");
+    EXPECT_TRUE(decodeAuditReport(R"({"os":"Windows"})").ok());
+    EXPECT_TRUE(decodeAuditReport(R"({"computer":"PC"})").ok());
+
+    // 500 bytes of text that is not JSON: the first 180 of them and "…".
+    std::string junk;
+    while (junk.size() < 500) junk += "Get-CimInstance : Erişim engellendi. ";
+    junk.resize(500);
+    const std::string text = decodeAuditReport(junk).error().text;
+    const std::string prefix = "Rurozi raporu işlenemedi: ";
+    ASSERT_EQ(text.rfind(prefix, 0), 0u) << text;
+    const std::string tail = " (" + junk.substr(0, 180) + kEllipsis + ")";
+    ASSERT_GT(text.size(), prefix.size() + tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+
+    // Short bad output is quoted whole; wrong types fail the decoding too.
+    EXPECT_EQ(decodeAuditReport("").error().text.rfind(prefix, 0), 0u);
+    const std::string typed = decodeAuditReport(R"({"computer":5,"os":"W"})").error().text;
+    EXPECT_EQ(typed.rfind(prefix, 0), 0u);
+    const std::string quoted = R"( ({"computer":5,"os":"W"}))";
+    EXPECT_EQ(typed.substr(typed.size() - quoted.size()), quoted);
+    EXPECT_EQ(decodeAuditReport(R"({"os":"W","disks":{}})").error().text.rfind(prefix, 0), 0u);
+    EXPECT_EQ(decodeAuditReport(std::string(10 * 1024 * 1024, '{')).error().text.rfind(prefix, 0), 0u);
+}
+
+TEST(ScanPlatform, RunsTheAuditScriptWithFiftySecondLimit) {
+    std::string program;
+    std::vector<std::string> args;
+    Deadline deadline{};
+    const auto before = std::chrono::steady_clock::now();
+    OutputRunner fake = [&](Deadline d, std::string_view p, const std::vector<std::string>& a) {
+        deadline = d;
+        program = p;
+        args = a;
+        return Result<std::string>(std::string(kReport));
+    };
+    Result<Snapshot> r = scanPlatform(fake);
+    ASSERT_TRUE(r.ok()) << r.error().text;
+    EXPECT_EQ(program, "powershell.exe");
+    EXPECT_EQ(args, programs::powerShellScript(auditScript()));
+    EXPECT_GE(deadline - before, std::chrono::seconds(50));
+    EXPECT_LE(deadline - std::chrono::steady_clock::now(), std::chrono::seconds(50));
+
+    OutputRunner failing = [](Deadline, std::string_view, const std::vector<std::string>&) {
+        return Result<std::string>(Error{"powershell.exe: exit status 1: boom"});
+    };
+    EXPECT_EQ(scanPlatform(failing).error().text, "powershell.exe: exit status 1: boom");
+}
+
+TEST(AuditScript, HasTheShapeAndQueriesOfTheReport) {
+    const std::string& s = auditScript();
+    ASSERT_FALSE(s.empty());
+    EXPECT_EQ(s.front(), '\n');
+    EXPECT_EQ(s.back(), '\n');
+    EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), 21);  // a line feed, then 20 lines
+    EXPECT_EQ(s.find('\r'), std::string::npos);
+    EXPECT_EQ(s.find("\n\n"), std::string::npos);
+    for (const char* needle :
+         {"$ErrorActionPreference = 'SilentlyContinue'", "[Console]::OutputEncoding = [System.Text.Encoding]::UTF8",
+          "Win32_OperatingSystem", "Win32_ComputerSystem", "Win32_Processor", "Win32_BaseBoard",
+          "Win32_VideoController", "Win32_BIOS", "Win32_LogicalDisk -Filter 'DriveType=3'", "Win32_Service",
+          "HKLM:\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\*",
+          "HKLM:\\SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\*",
+          "Sort-Object DisplayName -Unique", "Select-Object -First 120", "Sort-Object WorkingSet64 -Descending",
+          "Select-Object -First 12 ", "Select-Object -First 20 ", "'{0} gün {1} saat'", "'Yerel disk bölümü'",
+          "Get-NetFirewallProfile", "Get-MpComputerStatus", "' / İmza zamanı: '", "Get-NetIPConfiguration",
+          "Get-DnsClientServerAddress -AddressFamily IPv4", "Select-Object -Unique", "ConvertTo-Json -Depth 7 -Compress",
+          "$env:COMPUTERNAME", "SMBIOSBIOSVersion", "' MB RAM'", "1MB", "1GB"})
+        EXPECT_NE(s.find(needle), std::string::npos) << needle;
+
+    // The nineteen keys, in the report's order.
+    size_t at = s.find("$report = [ordered]@{");
+    ASSERT_NE(at, std::string::npos);
+    for (const char* key : {"computer", "os", "osBuild", "uptime", "cpu", "gpu", "totalRam", "mainboard",
+                            "manufacturer", "model", "bios", "firewall", "antivirus", "gateway", "dns",
+                            "disks", "software", "processes", "services"}) {
+        const size_t next = s.find(std::string(" ") + key + " = ", at);
+        ASSERT_NE(next, std::string::npos) << key;
+        at = next;
+    }
+}
+
+Adapter liveAdapter(const char* name) {
+    Adapter a;
+    a.Name = name;
+    a.InBytes = 42;
+    return a;
+}
+
+PlatformAudit reporting(const char* report) {
+    return [report] { return decodeAuditReport(report); };
+}
+
+TEST(AuditTask, StoresStampedRecordWithLiveAdapters) {
+    TempApp app;
+    app->live.Adapters = {liveAdapter("Ethernet"), liveAdapter("Wi-Fi")};
+    app->scanning = true;
+    app->scanError = "old";
+    const ZonedTime before = nowLocal();
+    runAuditTask(*app, reporting(kReport));
+    const ZonedTime after = nowLocal();
+
+    EXPECT_FALSE(app->scanning);
+    ASSERT_EQ(app->history.size(), 1u);
+    const Snapshot& s = app->latest;
+    EXPECT_EQ(s.Computer, "MASA-PC");
+    EXPECT_GE(s.At.unixNanos(), before.unixNanos());
+    EXPECT_LE(s.At.unixNanos(), after.unixNanos());
+    EXPECT_EQ(s.At.offsetSeconds, before.offsetSeconds);
+    EXPECT_EQ(s.ID, std::to_string(s.At.unixNanos()));
+    ASSERT_TRUE(s.Adapters.has_value());
+    ASSERT_EQ(s.Adapters->size(), 2u);
+    EXPECT_EQ((*s.Adapters)[1].Name, "Wi-Fi");
+    EXPECT_EQ((*s.Adapters)[1].InBytes, 42u);
+    EXPECT_TRUE(app->lastScan.sameInstant(s.At));
+    EXPECT_TRUE(pathExists(historyPath(*app)));
+    // The stored history reads back with the adapters and null notes.
+    Result<std::string> file = readFile(historyPath(*app));
+    ASSERT_TRUE(file.ok());
+    EXPECT_NE(file->find("\"notes\": null"), std::string::npos);
+    EXPECT_NE(file->find("\"name\": \"Wi-Fi\""), std::string::npos);
+}
+
+TEST(AuditTask, NoLiveSampleLeavesAdaptersNull) {
+    TempApp app;
+    app->scanning = true;
+    runAuditTask(*app, reporting(kReport));
+    ASSERT_EQ(app->history.size(), 1u);
+    EXPECT_FALSE(app->latest.Adapters.has_value());
+    Result<std::string> file = readFile(historyPath(*app));
+    ASSERT_TRUE(file.ok());
+    EXPECT_NE(file->find("\"adapters\": null"), std::string::npos);
+}
+
+TEST(AuditTask, FailureKeepsStateAndRecordsText) {
+    TempApp app;
+    app->scanning = true;
+    runAuditTask(*app, reporting("{}"));
+    EXPECT_FALSE(app->scanning);
+    EXPECT_TRUE(app->history.empty());
+    EXPECT_TRUE(app->latest.At.isZero());
+    EXPECT_TRUE(app->lastScan.isZero());
+    EXPECT_EQ(app->scanError, "Windows sistem sorgusu sonuç döndürmedi");
+    EXPECT_FALSE(pathExists(historyPath(*app)));
+}
+
+TEST(AuditTask, UnexpectedStopStillClearsTheFlag) {
+    TempApp app;
+    app->scanning = true;
+    runAuditTask(*app, [] () -> Result<Snapshot> { throw std::runtime_error("bad_alloc"); });
+    EXPECT_FALSE(app->scanning);
+    EXPECT_EQ(app->scanError, "Rurozi beklenmedik biçimde durdu: bad_alloc");
+    app->scanning = true;
+    runAuditTask(*app, PlatformAudit{});  // nothing to call
+    EXPECT_FALSE(app->scanning);
+    EXPECT_TRUE(app->history.empty());
+}
+
+TEST(Scan, OneAuditAtATime) {
+    TempApp app;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> calls{0};
+    PlatformAudit blocking = [&, released] {
+        ++calls;
+        released.wait();
+        return decodeAuditReport(kReport);
+    };
+    EXPECT_TRUE(scan(*app, blocking));
+    EXPECT_TRUE(scanning(*app));
+    EXPECT_FALSE(scan(*app, blocking));  // dropped while one runs
+    release.set_value();
+    ASSERT_TRUE(eventually([&] { return !scanning(*app); }));
+    EXPECT_EQ(calls.load(), 1);
+    std::shared_lock lock(app->mu);
+    EXPECT_EQ(app->history.size(), 1u);
+}
+
+TEST(Scan, FailedAuditAllowsTheNextOne) {
+    TempApp app;
+    EXPECT_TRUE(scan(*app, reporting("not json")));
+    ASSERT_TRUE(eventually([&] { return !scanning(*app); }));
+    {
+        std::shared_lock lock(app->mu);
+        EXPECT_EQ(app->scanError.rfind("Rurozi raporu işlenemedi: ", 0), 0u);
+        EXPECT_TRUE(app->history.empty());
+    }
+    EXPECT_TRUE(scan(*app, reporting(kReport)));
+    ASSERT_TRUE(eventually([&] { return !scanning(*app); }));
+    std::shared_lock lock(app->mu);
+    EXPECT_EQ(app->scanError, "");
+    EXPECT_EQ(app->history.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vuko

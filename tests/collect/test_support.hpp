@@ -1,0 +1,58 @@
+// Helpers shared by the collection tests.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "core/app.hpp"
+
+namespace vuko::testing_support {
+
+// An App whose data folder is a fresh temporary folder, removed afterwards.
+class TempApp {
+public:
+    TempApp() {
+        static int counter = 0;
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("vuko-collect-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
+                   "-" + std::to_string(counter++));
+        std::filesystem::create_directories(folder_);
+        app_ = newAppAt(folder_.string());
+    }
+    ~TempApp() {
+        app_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    App& operator*() { return *app_; }
+    App* operator->() { return app_.get(); }
+    std::string folder() const { return folder_.string(); }
+
+private:
+    std::filesystem::path folder_;
+    std::unique_ptr<App> app_;
+};
+
+// Waits for a condition that another thread makes true; false when it did
+// not within the limit (a generous one: this checks, it does not time).
+inline bool eventually(const std::function<bool()>& condition,
+                       std::chrono::seconds limit = std::chrono::seconds(20)) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+inline bool scanning(App& app) {
+    std::shared_lock lock(app.mu);
+    return app.scanning;
+}
+
+}  // namespace vuko::testing_support
