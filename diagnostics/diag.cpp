@@ -35,9 +35,16 @@ DiagResult dnsTest(std::string_view target, const DiagnosticTools& tools) {
 DiagResult portTest(std::string_view target, int64_t port, const DiagnosticTools& tools) {
     if (port < 1 || port > 65535) return {{}, Error{"port 1-65535 arası olmalı"}};
     const std::string portText = std::to_string(port);
-    const bool ipv6 = target.find(':') != std::string_view::npos;
-    const std::string address =
-        ipv6 ? "[" + std::string(target) + "]:" + portText : std::string(target) + ":" + portText;
+    std::string address;
+    if (target.find(':') != std::string_view::npos) {
+        address += '[';
+        address += target;
+        address += ']';
+    } else {
+        address += target;
+    }
+    address += ':';
+    address += portText;
     const Status connected =
         tools.tcp->connect(target, static_cast<int>(port), deadlineIn(kConnectLimit));
     if (!connected)

@@ -1,5 +1,6 @@
 // The network tests' tools on Windows: ping.exe and tracert.exe through the
 // hidden runner, the host-name lookup and the TCP connect through Winsock.
+#include <cstring>
 #include <mutex>
 
 #include "core/win32_windows.hpp"
