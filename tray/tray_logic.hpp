@@ -1,0 +1,32 @@
+// What the tray window does with a message, and how texts fit the fixed
+// buffers of the notification record: the portable half of the tray.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace vuko {
+
+inline constexpr uint32_t kTrayCallbackMessage = 0x0400 + 301;  // WM_USER + 301
+inline constexpr uint32_t kMenuOpenDashboard = 100;
+inline constexpr uint32_t kMenuFullAudit = 101;
+inline constexpr uint32_t kMenuExit = 102;
+
+enum class TrayAction {
+    AddIcon,        // the taskbar was recreated
+    ShowDashboard,  // "Paneli aç" or a double click
+    AuditAndShow,   // "Tam sistem denetimi"
+    Exit,           // "Programdan çık"
+    ShowMenu,       // right button released on the icon
+    Handled,        // a command without action
+    Default,        // left to DefWindowProcW
+};
+
+TrayAction trayAction(uint32_t message, uint64_t wParam, int64_t lParam, uint32_t taskbarCreated);
+
+// Writes text as UTF-16 into buffer of `units` units, cut so that the last
+// unit is always the terminating zero.
+void copyUTF16(char16_t* buffer, size_t units, std::string_view text);
+
+}  // namespace vuko
