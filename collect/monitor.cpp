@@ -1,0 +1,97 @@
+#include "collect/monitor.hpp"
+
+#include <climits>
+#include <mutex>
+
+namespace vuko {
+
+namespace {
+
+double oneDecimal(double v) { return roundHalfAway(v * 10) / 10; }
+
+}  // namespace
+
+bool scheduledAuditDue(const Config& cfg, bool scanning, const ZonedTime& lastScan,
+                       const ZonedTime& passTime) {
+    if (cfg.ScheduleMinutes < 5 || scanning) return false;
+    if (lastScan.isZero()) return true;
+    // A schedule too long to express in seconds is never due.
+    if (cfg.ScheduleMinutes > INT64_MAX / 60) return false;
+    const int64_t limit = cfg.ScheduleMinutes * 60;
+    int64_t seconds = passTime.unixSeconds - lastScan.unixSeconds;
+    int64_t nanos = int64_t{passTime.nanos} - lastScan.nanos;
+    if (nanos < 0) {
+        --seconds;
+        nanos += 1000000000;
+    }
+    return seconds > limit || (seconds == limit && nanos > 0);
+}
+
+void LiveMonitor::pass() {
+    const PerformanceSample perf = deps_.sample();
+    Result<AdapterReading> reading = deps_.readAdapters();
+    const PassTime at = deps_.now();
+
+    Live live;
+    live.At = at.wall;
+    live.CPU = oneDecimal(perf.cpu);
+    live.RAM = perf.memLoad;
+    live.TotalMemGB = oneDecimal(perf.totalGB);
+    live.UsedMemGB = oneDecimal(perf.usedGB);
+
+    if (reading.ok()) {
+        std::vector<Adapter>& adapters = reading->adapters;
+        if (previousAt_) applyRates(adapters, previous_, rateInterval(at.mono - *previousAt_));
+        previous_ = rememberReadings(adapters);
+        previousAt_ = at.mono;
+        live.Adapters = std::move(adapters);
+        live.TCPCount = reading->tcpCount;
+    } else {
+        // The previous good reading stays the base, so the next good pass
+        // measures over the whole time since then.
+        live.NetError = reading.error().text;
+    }
+
+    Config cfg;
+    ZonedTime lastScan;
+    bool scanning = false;
+    {
+        std::unique_lock lock(app_.mu);
+        // A failed reading republishes the adapters of the record it replaces.
+        if (!reading.ok()) live.Adapters = std::move(app_.live.Adapters);
+        app_.live = std::move(live);
+        cfg = app_.cfg;
+        lastScan = app_.lastScan;
+        scanning = app_.scanning;
+    }
+
+    raiseAlerts(perf, at, cfg);
+    if (scheduledAuditDue(cfg, scanning, lastScan, at.wall)) deps_.startAudit();
+}
+
+void LiveMonitor::raiseAlerts(const PerformanceSample& perf, const PassTime& at, const Config& cfg) {
+    if (!cfg.Notify || passIndex_ < 2) return;
+    const bool quiet = !lastAlert_ || deps_.now().mono - *lastAlert_ > kAlertQuietTime;
+    if (!quiet) return;
+    if (cfg.CPULimit > 0 && perf.cpu >= static_cast<double>(cfg.CPULimit)) {
+        deps_.notifyTray("Yüksek CPU kullanımı", percentText("CPU: %", perf.cpu));
+        lastAlert_ = at.mono;
+    }
+    if (cfg.RAMLimit > 0 && perf.memLoad >= static_cast<double>(cfg.RAMLimit)) {
+        deps_.notifyTray("Yüksek RAM kullanımı", percentText("RAM: %", perf.memLoad));
+        lastAlert_ = at.mono;
+    }
+}
+
+void LiveMonitor::run() {
+    for (;;) {
+        if (app_.done.isClosed()) return;
+        pass();
+        if (!deps_.waitTick()) return;
+        ++passIndex_;
+    }
+}
+
+void monitor(App& app, MonitorDeps deps) { LiveMonitor(app, std::move(deps)).run(); }
+
+}  // namespace vuko

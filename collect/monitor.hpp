@@ -1,0 +1,80 @@
+// The live monitor loop: every 4 seconds CPU, memory and adapter counters
+// become one published Live record, with tray alerts and scheduled audits.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "collect/adapters.hpp"
+#include "collect/rates.hpp"
+#include "collect/sampler.hpp"
+#include "core/app.hpp"
+#include "core/result.hpp"
+
+namespace vuko {
+
+constexpr auto kMonitorPeriod = std::chrono::seconds(4);
+constexpr auto kAdapterReadLimit = std::chrono::seconds(8);
+// Strictly more than this between two alert balloons.
+constexpr auto kAlertQuietTime = std::chrono::seconds(600);
+
+// The time of a pass: wall time for the record and the schedule, the
+// monotonic reading for every difference between passes.
+struct PassTime {
+    ZonedTime wall;
+    std::chrono::steady_clock::time_point mono;
+};
+
+using TrayNotifier = std::function<void(std::string_view title, std::string_view text)>;
+
+// Everything the loop touches outside App, so it can run in simulated time.
+struct MonitorDeps {
+    std::function<PassTime()> now;
+    std::function<PerformanceSample()> sample;
+    // One adapter reading under its own time limit.
+    std::function<Result<AdapterReading>()> readAdapters;
+    TrayNotifier notifyTray;
+    // Starts an audit; its answer is not needed.
+    std::function<void()> startAudit;
+    // Waits for the next tick; false when the done signal closed first.
+    std::function<bool()> waitTick;
+};
+
+// The loop's own state from one pass to the next.
+class LiveMonitor {
+public:
+    LiveMonitor(App& app, MonitorDeps deps) : app_(app), deps_(std::move(deps)) {}
+
+    // One pass: sample, rates, publish, alerts, schedule.
+    void pass();
+    // Passes until the done signal closes, one at once and then one per tick.
+    void run();
+
+    uint64_t passIndex() const { return passIndex_; }
+
+private:
+    void raiseAlerts(const PerformanceSample& perf, const PassTime& at, const Config& cfg);
+
+    App& app_;
+    MonitorDeps deps_;
+    PreviousReadings previous_;
+    std::optional<std::chrono::steady_clock::time_point> previousAt_;
+    uint64_t passIndex_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> lastAlert_;  // none: long ago
+};
+
+// Whether a scheduled audit is due at passTime.
+bool scheduledAuditDue(const Config& cfg, bool scanning, const ZonedTime& lastScan,
+                       const ZonedTime& passTime);
+
+void monitor(App& app, MonitorDeps deps);
+
+// The production loop: the real sampler, the adapter reader under an 8-second
+// limit, a 4-second ticker on app.done and scan(App&). Windows only
+// (monitor_windows.cpp).
+void monitor(App& app, std::function<void(std::string_view title, std::string_view text)> notifyTray);
+
+}  // namespace vuko

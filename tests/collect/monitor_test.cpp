@@ -1,0 +1,439 @@
+#include "collect/monitor.hpp"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <mutex>
+
+#include "collect/ticker.hpp"
+#include "test_support.hpp"
+
+namespace vuko {
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::TempApp;
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+// Simulated time: the clock moves only when a step says so.
+struct Sim {
+    SteadyTime mono{std::chrono::hours(1000)};
+    ZonedTime wallBase = ZonedTime::fromUnixNanos(1741170000LL * 1000000000LL, 3 * 3600);
+
+    ZonedTime wall() const {
+        const int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(mono.time_since_epoch() -
+                                                                                std::chrono::hours(1000))
+                               .count();
+        return ZonedTime::fromUnixNanos(wallBase.unixNanos() + ns, wallBase.offsetSeconds);
+    }
+};
+
+Adapter counters(const char* name, uint64_t in, uint64_t out, bool hasPackets = false,
+                 uint64_t inPackets = 0, uint64_t outPackets = 0) {
+    Adapter a;
+    a.Name = name;
+    a.InBytes = in;
+    a.OutBytes = out;
+    a.HasPackets = hasPackets;
+    a.InPackets = inPackets;
+    a.OutPackets = outPackets;
+    return a;
+}
+
+Result<AdapterReading> good(std::vector<Adapter> adapters, std::optional<int64_t> tcp = 7) {
+    return AdapterReading{std::move(adapters), tcp};
+}
+
+Result<AdapterReading> failed(const char* text) { return Error{text}; }
+
+struct Balloon {
+    uint64_t pass;
+    std::string title, text;
+};
+
+// Runs the loop in simulated time. Each pass takes its reading (and
+// sample) from the scripts; between passes the clock moves by gap.
+class MonitorRun {
+public:
+    explicit MonitorRun(App& app) : app_(app) {}
+
+    std::deque<Result<AdapterReading>> readings;
+    std::deque<PerformanceSample> samples;
+    PerformanceSample defaultSample{10, 50, 16, 8};
+    std::function<void(uint64_t pass)> duringReading;
+    std::function<std::chrono::nanoseconds(uint64_t pass)> gap = [](uint64_t) { return 4s; };
+    std::vector<Balloon> balloons;
+    std::vector<Live> published;  // the record after each pass
+    int audits = 0;
+    Sim sim;
+
+    void run(uint64_t passes) {
+        MonitorDeps deps;
+        deps.now = [this] { return PassTime{sim.wall(), sim.mono}; };
+        deps.sample = [this] {
+            if (samples.empty()) return defaultSample;
+            PerformanceSample s = samples.front();
+            samples.pop_front();
+            return s;
+        };
+        deps.readAdapters = [this] {
+            if (duringReading) duringReading(pass_);
+            if (readings.empty()) return good({});
+            Result<AdapterReading> r = std::move(readings.front());
+            readings.pop_front();
+            return r;
+        };
+        deps.notifyTray = [this](std::string_view title, std::string_view text) {
+            balloons.push_back({pass_, std::string(title), std::string(text)});
+        };
+        deps.startAudit = [this] { ++audits; };
+        deps.waitTick = [this, passes] {
+            {
+                std::shared_lock lock(app_.mu);
+                published.push_back(app_.live);
+            }
+            if (app_.done.isClosed() || pass_ + 1 >= passes) return false;
+            sim.mono += gap(pass_);
+            ++pass_;
+            return true;
+        };
+        monitor(app_, std::move(deps));
+    }
+
+private:
+    App& app_;
+    uint64_t pass_ = 0;
+};
+
+TEST(Monitor, FirstPassPublishesAtOnceWithoutRates) {
+    TempApp app;
+    MonitorRun run(*app);
+    run.samples = {{12.345, 45, 15.94, 7.25}};
+    run.readings.push_back(good({counters("Ethernet", 5000000, 1000, true, 10, 10)}, 3));
+    run.run(1);
+    ASSERT_EQ(run.published.size(), 1u);
+    const Live& l = run.published[0];
+    EXPECT_TRUE(l.At.sameInstant(run.sim.wall()));
+    EXPECT_EQ(l.CPU, 12.3);
+    EXPECT_EQ(l.RAM, 45);
+    EXPECT_EQ(l.TotalMemGB, 15.9);
+    EXPECT_EQ(l.UsedMemGB, 7.3);  // 72.5 rounds away from zero
+    ASSERT_EQ(l.Adapters.size(), 1u);
+    EXPECT_EQ(l.Adapters[0].DownMbps, 0);
+    EXPECT_EQ(l.Adapters[0].DownPps, 0);
+    EXPECT_EQ(l.Adapters[0].InBytes, 5000000u);
+    EXPECT_EQ(l.TCPCount, 3);
+    EXPECT_EQ(l.NetError, "");
+}
+
+TEST(Monitor, RatesFromTwoGoodReadings) {
+    const struct {
+        uint64_t inDelta, outDelta, packetDelta;
+        double down, up, pps;
+    } cases[] = {
+        {5000000, 0, 10, 10.0, 0, 3},
+        {1234567, 12500, 0, 2.47, 0.03, 0},
+        {12500, 1, 2, 0.03, 0, 1},
+    };
+    for (const auto& c : cases) {
+        TempApp app;
+        MonitorRun run(*app);
+        run.readings.push_back(good({counters("Ethernet", 1000, 2000, true, 100, 100)}));
+        run.readings.push_back(good({counters("Ethernet", 1000 + c.inDelta, 2000 + c.outDelta, true,
+                                              100 + c.packetDelta, 100)}));
+        run.run(2);
+        const Adapter& a = run.published[1].Adapters.at(0);
+        EXPECT_EQ(a.DownMbps, c.down) << c.inDelta;
+        EXPECT_EQ(a.UpMbps, c.up) << c.outDelta;
+        EXPECT_EQ(a.DownPps, c.pps) << c.packetDelta;
+        EXPECT_EQ(a.UpPps, 0);
+    }
+}
+
+TEST(Monitor, ShortIntervalCountsAsFourSeconds) {
+    TempApp app;
+    MonitorRun run(*app);
+    run.gap = [](uint64_t) { return 300ms; };
+    run.readings.push_back(good({counters("Ethernet", 0, 0)}));
+    run.readings.push_back(good({counters("Ethernet", 5000000, 0)}));
+    run.run(2);
+    EXPECT_EQ(run.published[1].Adapters.at(0).DownMbps, 10.0);
+}
+
+TEST(Monitor, CounterThatWentBackGivesZeroThenBecomesTheBase) {
+    TempApp app;
+    MonitorRun run(*app);
+    run.readings.push_back(good({counters("Ethernet", 9000000, 100)}));
+    run.readings.push_back(good({counters("Ethernet", 500, 5000100)}));
+    run.readings.push_back(good({counters("Ethernet", 5000500, 5000100)}));
+    run.run(3);
+    EXPECT_EQ(run.published[1].Adapters.at(0).DownMbps, 0);
+    EXPECT_EQ(run.published[1].Adapters.at(0).UpMbps, 10.0);
+    EXPECT_EQ(run.published[2].Adapters.at(0).DownMbps, 10.0);
+}
+
+TEST(Monitor, NewAdapterAndMissingPacketCountersGiveZero) {
+    TempApp app;
+    MonitorRun run(*app);
+    run.readings.push_back(good({counters("A", 0, 0, false, 0, 0), counters("B", 0, 0, true, 0, 0)}));
+    run.readings.push_back(good({counters("A", 5000000, 0, true, 40, 40), counters("B", 0, 0, true, 40, 40),
+                                 counters("C", 5000000, 0, true, 40, 40)}));
+    run.run(2);
+    const std::vector<Adapter>& a = run.published[1].Adapters;
+    EXPECT_EQ(a[0].DownMbps, 10.0);
+    EXPECT_EQ(a[0].DownPps, 0);  // no packet counters in the earlier reading
+    EXPECT_EQ(a[1].DownPps, 10);
+    EXPECT_EQ(a[1].UpPps, 10);
+    EXPECT_EQ(a[2].DownMbps, 0);  // not in the previous reading
+}
+
+TEST(Monitor, FailedReadingKeepsListAndMeasuresFromLastGoodOne) {
+    TempApp app;
+    MonitorRun run(*app);
+    run.readings.push_back(good({counters("Ethernet", 0, 0)}));
+    run.readings.push_back(good({counters("Ethernet", 5000000, 0)}));
+    run.readings.push_back(failed("powershell.exe: exit status 1: "));
+    run.readings.push_back(good({counters("Ethernet", 15000000, 0)}));
+    run.samples = {{1, 20, 16, 8}, {2, 21, 16, 8}, {3.04, 22, 16, 8}, {4, 23, 16, 8}};
+    run.run(4);
+
+    const Live& bad = run.published[2];
+    EXPECT_EQ(bad.NetError, "powershell.exe: exit status 1: ");
+    EXPECT_FALSE(bad.TCPCount.has_value());
+    ASSERT_EQ(bad.Adapters.size(), 1u);
+    EXPECT_EQ(bad.Adapters[0].InBytes, 5000000u);  // the earlier list with its rates
+    EXPECT_EQ(bad.Adapters[0].DownMbps, 10.0);
+    EXPECT_EQ(bad.CPU, 3.0);
+    EXPECT_EQ(bad.RAM, 22);
+    EXPECT_FALSE(bad.At.sameInstant(run.published[1].At));
+
+    // 10,000,000 bytes over the 8 seconds since the last good reading.
+    EXPECT_EQ(run.published[3].Adapters.at(0).DownMbps, 10.0);
+    EXPECT_EQ(run.published[3].NetError, "");
+    EXPECT_EQ(run.published[3].TCPCount, 7);
+}
+
+TEST(Monitor, FailedFirstReadingPublishesNoAdapters) {
+    TempApp app;
+    MonitorRun run(*app);
+    run.readings.push_back(failed("boom"));
+    run.readings.push_back(good({counters("Ethernet", 5000000, 0)}));
+    run.run(2);
+    EXPECT_TRUE(run.published[0].Adapters.empty());
+    EXPECT_EQ(run.published[1].Adapters.at(0).DownMbps, 0);  // no earlier good reading
+}
+
+TEST(Monitor, CpuAlertInThirdPassThenAfterQuietTime) {
+    TempApp app;
+    MonitorRun run(*app);
+    run.defaultSample = {93.44, 50, 16, 8};
+    run.run(160);
+    ASSERT_EQ(run.balloons.size(), 2u);
+    EXPECT_EQ(run.balloons[0].pass, 2u);
+    EXPECT_EQ(run.balloons[0].title, "Yüksek CPU kullanımı");
+    EXPECT_EQ(run.balloons[0].text, "CPU: %93.4");
+    // Pass 2 is at 8 s; 4 × 152 − 8 = 600 is not more than 600, pass 153 is.
+    EXPECT_EQ(run.balloons[1].pass, 153u);
+}
+
+TEST(Monitor, BothAlertsInOnePassCpuFirstAndSharedQuietTime) {
+    TempApp app;
+    MonitorRun run(*app);
+    run.defaultSample = {100, 91, 16, 15};
+    run.samples = {{100, 91, 16, 15}, {100, 91, 16, 15}, {100, 91, 16, 15}, {10, 95, 16, 15}};
+    run.run(5);
+    ASSERT_EQ(run.balloons.size(), 2u);
+    EXPECT_EQ(run.balloons[0].text, "CPU: %100.0");
+    EXPECT_EQ(run.balloons[1].title, "Yüksek RAM kullanımı");
+    EXPECT_EQ(run.balloons[1].text, "RAM: %91.0");
+    EXPECT_EQ(run.balloons[1].pass, 2u);
+}
+
+TEST(Monitor, LimitsAtOrBelowZeroAndNotifyOffRaiseNothing) {
+    const struct {
+        int64_t cpuLimit, ramLimit;
+        bool notify;
+    } cases[] = {{0, 0, true}, {-5, -1, true}, {90, 90, false}};
+    for (const auto& c : cases) {
+        TempApp app;
+        app->cfg.CPULimit = c.cpuLimit;
+        app->cfg.RAMLimit = c.ramLimit;
+        app->cfg.Notify = c.notify;
+        MonitorRun run(*app);
+        run.defaultSample = {100, 100, 16, 16};
+        run.run(6);
+        EXPECT_TRUE(run.balloons.empty()) << c.cpuLimit << " " << c.notify;
+    }
+}
+
+TEST(Monitor, NotifyOffLeavesLastAlertUntouched) {
+    TempApp app;
+    app->cfg.Notify = true;
+    MonitorRun run(*app);
+    run.defaultSample = {95, 10, 16, 8};
+    // The alert of pass 2 starts the quiet time; with Notify off from pass 3
+    // on nothing is raised, and turned on again at pass 10 the quiet time of
+    // pass 2 still holds.
+    run.duringReading = [&](uint64_t pass) {
+        std::unique_lock lock(app->mu);
+        app->cfg.Notify = pass < 3 || pass >= 10;
+    };
+    run.run(12);
+    ASSERT_EQ(run.balloons.size(), 1u);
+    EXPECT_EQ(run.balloons[0].pass, 2u);
+}
+
+TEST(Monitor, ExactLimitRaisesAlert) {
+    TempApp app;
+    app->cfg.CPULimit = 80;
+    MonitorRun run(*app);
+    run.defaultSample = {80, 10, 16, 8};
+    run.run(3);
+    ASSERT_EQ(run.balloons.size(), 1u);
+    EXPECT_EQ(run.balloons[0].text, "CPU: %80.0");
+}
+
+TEST(Monitor, ScheduledAudit) {
+    TempApp app;
+    const ZonedTime passTime = ZonedTime::fromUnixNanos(1741170000LL * 1000000000LL, 3 * 3600);
+    auto minutesBefore = [&](int64_t m) {
+        return ZonedTime::fromUnixNanos(passTime.unixNanos() - m * 60 * 1000000000LL, 0);
+    };
+    Config cfg;
+    const struct {
+        int64_t schedule;
+        bool scanning;
+        ZonedTime lastScan;
+        bool due;
+    } cases[] = {
+        {4, false, minutesBefore(60), false},
+        {5, false, minutesBefore(6), true},
+        {5, true, minutesBefore(6), false},
+        {5, false, minutesBefore(5), false},  // exactly the schedule is not more
+        {5, false, ZonedTime::fromUnixNanos(passTime.unixNanos() - 300000000001LL, 0), true},
+        {5, false, ZonedTime{}, true},       // no audit yet
+        {0, false, ZonedTime{}, false},
+        {INT64_MAX, false, minutesBefore(6), false},
+        {INT64_MAX, false, ZonedTime{}, true},
+        {5, false, minutesBefore(-10), false},  // an audit in the future
+    };
+    for (const auto& c : cases) {
+        cfg.ScheduleMinutes = c.schedule;
+        EXPECT_EQ(scheduledAuditDue(cfg, c.scanning, c.lastScan, passTime), c.due)
+            << c.schedule << " " << c.scanning << " " << formatRFC3339(c.lastScan);
+    }
+
+    // Through the loop: the first pass starts one, later passes see the new
+    // lastScan.
+    app->cfg.ScheduleMinutes = 5;
+    MonitorRun run(*app);
+    run.duringReading = [&](uint64_t pass) {
+        if (pass == 1) {
+            std::unique_lock lock(app->mu);
+            app->lastScan = run.sim.wall();
+        }
+    };
+    run.run(3);
+    EXPECT_EQ(run.audits, 1);
+}
+
+TEST(Monitor, DoneDuringReadingFinishesThePassAndStops) {
+    TempApp app;
+    Sim sim;
+    int samples = 0;
+    MonitorDeps deps;
+    deps.now = [&] { return PassTime{sim.wall(), sim.mono}; };
+    deps.sample = [&] {
+        ++samples;
+        return PerformanceSample{5, 5, 1, 1};
+    };
+    deps.readAdapters = [&] {
+        if (samples == 2) app->done.close();
+        return good({counters("Ethernet", 1, 1)});
+    };
+    deps.notifyTray = [](std::string_view, std::string_view) {};
+    deps.startAudit = [] {};
+    // The real ticker over the simulated clock: waiting moves the clock.
+    Ticker ticker(kMonitorPeriod, [&] { return sim.mono; }, [&](Ticker::Clock::duration d) {
+        if (app->done.isClosed()) return true;
+        sim.mono += d;
+        return false;
+    });
+    deps.waitTick = [&] { return ticker.next(); };
+    monitor(*app, deps);
+
+    EXPECT_EQ(samples, 2);
+    std::shared_lock lock(app->mu);
+    EXPECT_TRUE(app->live.At.sameInstant(sim.wall()));  // the second pass published
+    EXPECT_EQ(app->live.Adapters.size(), 1u);
+}
+
+TEST(Monitor, ClosedBeforeStartRunsNoPass) {
+    TempApp app;
+    app->done.close();
+    MonitorRun run(*app);
+    run.run(5);
+    EXPECT_TRUE(run.published.empty());
+}
+
+TEST(Ticker, KeepsAtMostOnePendingTick) {
+    SteadyTime now{};
+    std::vector<std::chrono::nanoseconds> waits;
+    bool done = false;
+    Ticker ticker(4s, [&] { return now; }, [&](Ticker::Clock::duration d) {
+        waits.push_back(d);
+        if (done) return true;
+        now += d;
+        return false;
+    });
+    // A quick pass: wait for the tick at 4 s.
+    now += 1s;
+    ASSERT_TRUE(ticker.next());
+    EXPECT_EQ(now, SteadyTime{} + 4s);
+    // A pass of 10 s (ticks at 8 and 12 fall during it): the next pass
+    // starts at once, the other missed tick is dropped.
+    now += 10s;
+    waits.clear();
+    ASSERT_TRUE(ticker.next());
+    EXPECT_EQ(now, SteadyTime{} + 14s);
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_EQ(waits[0], 0s);  // only the look at the done signal
+    // The following tick stays on the 4-second grid.
+    ASSERT_TRUE(ticker.next());
+    EXPECT_EQ(now, SteadyTime{} + 16s);
+    // The done signal wins over a pending tick and ends a wait.
+    now += 5s;
+    done = true;
+    EXPECT_FALSE(ticker.next());
+    EXPECT_FALSE(ticker.next());
+}
+
+TEST(Ticker, EndsWhileWaitingOnDone) {
+    TempApp app;
+    SteadyTime now{};
+    int waits = 0;
+    Ticker ticker(4s, [&] { return now; }, [&](Ticker::Clock::duration d) {
+        ++waits;
+        if (waits == 2) app->done.close();  // closed part-way through a wait
+        now += d / 2;
+        return app->done.isClosed();
+    });
+    EXPECT_FALSE(ticker.next());
+    EXPECT_EQ(waits, 2);
+}
+
+TEST(Rates, IntervalAndPercentText) {
+    EXPECT_EQ(rateInterval(4s), 4.0);
+    EXPECT_EQ(rateInterval(300ms), 4.0);
+    EXPECT_EQ(rateInterval(500ms), 0.5);
+    EXPECT_EQ(rateInterval(8123456789ns), 8.123456789);
+    EXPECT_EQ(percentText("CPU: %", 93.44), "CPU: %93.4");
+    EXPECT_EQ(percentText("CPU: %", 93.45), "CPU: %93.5");  // 93.45 is just above in binary
+    EXPECT_EQ(percentText("CPU: %", 0.05), "CPU: %0.1");
+    EXPECT_EQ(percentText("RAM: %", 91), "RAM: %91.0");
+    EXPECT_EQ(percentText("CPU: %", 100), "CPU: %100.0");
+    EXPECT_EQ(percentText("CPU: %", 1e20), "CPU: %100000000000000000000.0");
+}
+
+}  // namespace
+}  // namespace vuko
