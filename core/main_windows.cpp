@@ -25,5 +25,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         std::fputs(parsed.message.c_str(), stderr);
         return parsed.exitCode;
     }
-    return vuko::runWindowsStartup(parsed.switches);
+    // Ending here rather than returning: tasks that still run (monitor,
+    // audit, tray) end with the process instead of racing its clean-up.
+    ExitProcess(static_cast<UINT>(vuko::runWindowsStartup(parsed.switches)));
 }

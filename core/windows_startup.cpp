@@ -1,47 +1,51 @@
 #include "core/windows_startup.hpp"
 
+#include <thread>
+
+#include "collect/audit.hpp"
+#include "collect/monitor.hpp"
 #include "core/single_instance_windows.hpp"
 #include "core/startup.hpp"
 #include "core/win32_windows.hpp"
+#include "desktop/desktop_state_windows.hpp"
+#include "desktop/window_windows.hpp"
+#include "install/platform_windows.hpp"
+#include "tray/tray_windows.hpp"
 
 namespace vuko {
 
 namespace {
 
-constexpr wchar_t kDesktopClass[] = L"VukoVirivizudeNetworkMonitorDesktop3";
+class WindowsInstance final : public InstanceParts {
+public:
+    void startMonitor(App& app) override {
+        std::thread([&app] { monitor(app, notifyTray); }).detach();
+    }
+    void startTray(App& app) override { std::thread([&app] { vuko::startTray(app); }).detach(); }
+    void startFirstAudit(App& app) override { (void)scan(app); }
+    void runDesktop(App& app, bool background) override { vuko::runDesktop(app, background); }
+    void stopTray() override { vuko::stopTray(); }
+};
 
 class WindowsStartup final : public StartupActions {
 public:
-    Status installSelf() override { return Error{"kurulum bu sürümde yok"}; }
-    Status uninstallSelf() override { return Error{"kaldırma bu sürümde yok"}; }
-    Status runElevated(std::string_view) override { return Error{"yönetici onayı bu sürümde yok"}; }
-    bool isInstalled() override { return true; }
-    bool wantsInstall() override { return false; }
+    Status installSelf() override { return vuko::installSelf(); }
+    Status uninstallSelf() override { return vuko::uninstallSelf(); }
+    Status runElevated(std::string_view arguments) override { return vuko::runElevated(arguments); }
+    bool isInstalled() override { return vuko::isInstalled(); }
+    bool wantsInstall() override { return vuko::wantsInstall(); }
     bool takeSingleInstance() override { return vuko::takeSingleInstance(); }
-    void showDesktop() override {
-        if (HWND w = FindWindowW(kDesktopClass, nullptr)) {
-            ShowWindow(w, SW_RESTORE);
-            ShowWindow(w, SW_SHOW);
-            SetForegroundWindow(w);
-        }
-    }
+    void showDesktop() override { vuko::showDesktop(); }
     void nativeMessage(std::string_view title, std::string_view text) override {
         vuko::nativeMessage(title, text);
     }
     void runInstance(bool background) override {
-        std::unique_ptr<App> app = newApp();
-        Parts parts;
-        vuko::runInstance(*app, background, parts);
+        // The state lives as long as the process: tasks still running when
+        // the window has gone keep using it until the process ends.
+        App& app = *newApp().release();
+        WindowsInstance parts;
+        vuko::runInstance(app, background, parts);
     }
-
-private:
-    struct Parts final : InstanceParts {
-        void startMonitor(App&) override {}
-        void startTray(App&) override {}
-        void startFirstAudit(App&) override {}
-        void runDesktop(App& app, bool) override { app.done.wait(); }
-        void stopTray() override {}
-    };
 };
 
 }  // namespace

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop/commands.hpp"
+
+namespace vuko {
+namespace {
+
+class FakeServices : public UiServices {
+public:
+    std::string target = "127.0.0.1";
+    std::string port = "443";
+    std::optional<Error> startupError, elevationError;
+    Result<std::string> exported = Error{"önce Tam Rurozi Denetimi çalıştırın"};
+    std::vector<std::string> calls;
+    std::optional<Config> saved;
+
+    void paintSoon() override { calls.push_back("paint"); }
+    void controlsVisibility() override { calls.push_back("controls"); }
+    std::string targetText() override { return target; }
+    std::string portText() override { return port; }
+    bool scan() override { return calls.push_back("scan"), false; }
+    Status runElevated(std::string_view a) override {
+        calls.push_back("elevate " + std::string(a));
+        return elevationError ? Status(*elevationError) : Status::success();
+    }
+    Status setStartup(bool on) override {
+        calls.push_back(on ? "startup on" : "startup off");
+        return startupError ? Status(*startupError) : Status::success();
+    }
+    Status saveSettings(const Config& c) override {
+        saved = c;
+        calls.push_back("save");
+        return Status::success();
+    }
+    Result<std::string> exportReport(std::string_view kind) override {
+        calls.push_back("export " + std::string(kind));
+        return exported;
+    }
+    void openFolder(const std::string& path) override { calls.push_back("open " + path); }
+    void message(std::string_view title, std::string_view text) override {
+        calls.push_back("message " + std::string(title) + ": " + std::string(text));
+    }
+    void startNetworkTest(std::string kind, std::string t, int64_t p) override {
+        calls.push_back("test " + kind + " " + t + " " + std::to_string(p));
+    }
+};
+
+using Calls = std::vector<std::string>;
+
+struct Fixture : testing::Test {
+    DesktopState ui;
+    App app{testing::TempDir() + "vuko-commands"};
+    FakeServices s;
+};
+
+TEST_F(Fixture, TabsChangeThePageAndClearTheBanner) {
+    ui.statusText = "Rapor kaydedildi: x";
+    struct Case {
+        const char* name;
+        int64_t tab;
+    };
+    for (const Case c : {Case{"tab:3", 3}, Case{"tab:0", 0}, Case{"tab:x", 0}, Case{"tab:5", 5}}) {
+        s.calls.clear();
+        handleUi(c.name, ui, app, s);
+        EXPECT_EQ(ui.activeTab, c.tab) << c.name;
+        EXPECT_EQ(s.calls, (Calls{"controls", "paint"}));
+    }
+    EXPECT_EQ(ui.statusText, "");
+}
+
+TEST_F(Fixture, AdapterSelectionIsKeptUntilAllAdapters) {
+    ui.statusText = "kalır";
+    handleUi("adapter:Wi-Fi 2", ui, app, s);
+    handleUi("adapter:Wi-Fi 2", ui, app, s);
+    EXPECT_EQ(ui.selectedAdapter, "Wi-Fi 2");
+    handleUi("tab:1", ui, app, s);
+    EXPECT_EQ(ui.selectedAdapter, "Wi-Fi 2");
+    handleUi("alladapters", ui, app, s);
+    EXPECT_EQ(ui.selectedAdapter, "");
+}
+
+TEST_F(Fixture, ANetworkTestStartsOnceAtATime) {
+    handleUi("ping", ui, app, s);
+    EXPECT_EQ(s.calls, (Calls{"test ping 127.0.0.1 443", "paint"}));
+    EXPECT_TRUE(ui.diagRunning);
+    s.calls.clear();
+    handleUi("ping", ui, app, s);
+    EXPECT_TRUE(s.calls.empty());  // ignored, no repaint
+    finishNetworkTest(ui, "\ngeçerli bir hedef yazın");
+    EXPECT_FALSE(ui.diagRunning);
+    EXPECT_EQ(ui.diagOutput, "\ngeçerli bir hedef yazın");
+    handleUi("port", ui, app, s);
+    EXPECT_EQ(s.calls.front(), "test port 127.0.0.1 443");
+    EXPECT_EQ(ui.diagOutput, "");
+}
+
+TEST_F(Fixture, ThePortFieldGivesItsLeadingNumberOr443) {
+    struct Case {
+        const char* field;
+        const char* call;
+    };
+    for (const Case c : {Case{"8080abc", "test dns 127.0.0.1 8080"}, Case{"", "test dns 127.0.0.1 443"},
+                         Case{"port", "test dns 127.0.0.1 443"}, Case{"-5", "test dns 127.0.0.1 -5"}}) {
+        DesktopState fresh;
+        s.calls.clear();
+        s.port = c.field;
+        handleUi("dns", fresh, app, s);
+        EXPECT_EQ(s.calls.front(), c.call) << c.field;
+    }
+}
+
+TEST_F(Fixture, AnEmptyTargetAsksForOneAndStartsNothing) {
+    s.target = "";
+    handleUi("trace", ui, app, s);
+    EXPECT_EQ(s.calls, (Calls{"message Ağ testi: Önce hedef IP adresini veya alan adını girin."}));
+    EXPECT_FALSE(ui.diagRunning);
+}
+
+TEST_F(Fixture, ScanShowsTheBannerWhateverScanAnswers) {
+    handleUi("scan", ui, app, s);
+    EXPECT_EQ(s.calls, (Calls{"scan", "paint"}));
+    EXPECT_EQ(ui.statusText, "Windows sistem taraması başlatıldı.");
+}
+
+TEST_F(Fixture, ExportsPutTheirOutcomeInTheBanner) {
+    handleUi("export:csv", ui, app, s);
+    EXPECT_EQ(ui.statusText, "Rapor oluşturulamadı: önce Tam Rurozi Denetimi çalıştırın");
+    s.exported = std::string("C:\\r\\Vuko-Rurozi-Ag-20250305-140709.json");
+    handleUi("export:json", ui, app, s);
+    EXPECT_EQ(ui.statusText, "Rapor kaydedildi: C:\\r\\Vuko-Rurozi-Ag-20250305-140709.json");
+    EXPECT_EQ(s.calls, (Calls{"export csv", "paint", "export json", "paint"}));
+}
+
+TEST_F(Fixture, AutostartTogglesSavesAndKeepsTheValueOnFailure) {
+    handleUi("autostart", ui, app, s);
+    EXPECT_TRUE(app.cfg.AutoStart);
+    ASSERT_TRUE(s.saved.has_value());
+    EXPECT_TRUE(s.saved->AutoStart);
+    handleUi("autostart", ui, app, s);
+    EXPECT_FALSE(app.cfg.AutoStart);
+    EXPECT_EQ(s.calls, (Calls{"startup on", "save", "paint", "startup off", "save", "paint"}));
+
+    s.calls.clear();
+    s.startupError = Error{"reg.exe: exit status 1: "};
+    handleUi("autostart", ui, app, s);
+    EXPECT_FALSE(app.cfg.AutoStart);
+    EXPECT_EQ(s.calls, (Calls{"startup on", "message Windows başlangıcı: reg.exe: exit status 1: ", "paint"}));
+}
+
+TEST_F(Fixture, InstallAsksForElevationAndShowsItsError) {
+    s.elevationError = Error{"yönetici onayı reddedildi veya işlem başlatılamadı (5): Erişim engellendi."};
+    handleUi("install", ui, app, s);
+    EXPECT_EQ(s.calls, (Calls{"elevate --install",
+                              "message Kurulum: yönetici onayı reddedildi veya işlem başlatılamadı (5): "
+                              "Erişim engellendi.",
+                              "paint"}));
+}
+
+TEST_F(Fixture, OpenReportsCreatesTheFolderFirst) {
+    handleUi("openreports", ui, app, s);
+    const std::string folder = app.base + "/reports";
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(s.calls, (Calls{"open " + folder, "paint"}));
+}
+
+TEST_F(Fixture, UnknownNamesOnlyRepaint) {
+    handleUi("export:CSV", ui, app, s);
+    handleUi("bogus", ui, app, s);
+    EXPECT_EQ(s.calls, (Calls{"paint", "paint"}));
+}
+
+}  // namespace
+}  // namespace vuko
