@@ -82,15 +82,15 @@ int64_t portFromText(std::string_view text) {
     size_t i = 0;
     bool negative = false;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
-    if (i == t.size()) return kDefault;
+    const size_t firstDigit = i;
     int64_t value = 0;
     bool overflow = false;
-    for (; i < t.size(); ++i) {
-        if (t[i] < '0' || t[i] > '9') return kDefault;
+    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
         const int digit = t[i] - '0';
         if (value > (std::numeric_limits<int64_t>::max() - digit) / 10) overflow = true;
         if (!overflow) value = value * 10 + digit;
     }
+    if (i == firstDigit) return kDefault;
     if (overflow) return negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
     return negative ? -value : value;
 }

@@ -34,9 +34,10 @@ std::optional<Error> checkTarget(std::string_view target);
 DiagResult diagRun(std::string_view kind, std::string_view target, int64_t port,
                    const DiagnosticTools& tools);
 
-// The port box's number: surrounding white space ignored, an optional sign;
-// 443 when the box holds no number. Numbers too large for the type keep
-// their sign at its limit, so the range check refuses them.
+// The port box's number: the decimal integer (optional sign, digits) the
+// text begins with, after leading white space, anything after it ignored;
+// 443 when the box does not begin with a number. Numbers too large for the
+// type keep their sign at its limit, so the range check refuses them.
 int64_t portFromText(std::string_view text);
 
 }  // namespace vuko

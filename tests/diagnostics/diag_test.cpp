@@ -208,9 +208,10 @@ TEST_P(PortFromText, Reads) { EXPECT_EQ(portFromText(GetParam().text), GetParam(
 INSTANTIATE_TEST_SUITE_P(
     Box, PortFromText,
     ::testing::Values(PortTextCase{"80", 80}, PortTextCase{" 8080 ", 8080}, PortTextCase{"", 443},
-                      PortTextCase{"   ", 443}, PortTextCase{"http", 443}, PortTextCase{"80a", 443},
-                      PortTextCase{"8 0", 443}, PortTextCase{"+", 443}, PortTextCase{"-", 443},
-                      PortTextCase{"1.5", 443}, PortTextCase{"０", 443},  // full-width digit
+                      PortTextCase{"   ", 443}, PortTextCase{"http", 443}, PortTextCase{"a80", 443},
+                      PortTextCase{"80a", 80}, PortTextCase{"8 0", 8}, PortTextCase{"1.5", 1},
+                      PortTextCase{"+", 443}, PortTextCase{"-", 443}, PortTextCase{"- 5", 443},
+                      PortTextCase{"０", 443},  // full-width digit
                       PortTextCase{"0", 0}, PortTextCase{"65536", 65536}, PortTextCase{"-1", -1},
                       PortTextCase{"+22", 22}, PortTextCase{"00022", 22},
                       PortTextCase{"99999999999999999999", std::numeric_limits<int64_t>::max()},

@@ -60,11 +60,11 @@ TEST(Compare, OlderWithoutAuditListsEveryNewerFactButDate) {
 
 TEST(Compare, SoftwareGroupsInOrder) {
     Snapshot a = testing::fullAudit(), b = testing::fullAudit();
-    a.Model = "A";
-    b.Model = "B";
+    a.Model = "Model A";
+    b.Model = "Model B";
     a.Software = std::vector<Software>{{"Editor", "1.0"}, {"Old", "3"}, {"Same", "2"}};
     b.Software = std::vector<Software>{{"New", "9"}, {"Same", "2"}, {"Editor", "1.1"}, {"New", "9"}};
-    expectRows(compare(a, b), {{"Model", "A" + kArrow + "B"},
+    expectRows(compare(a, b), {{"Model", "Model A" + kArrow + "Model B"},
                                {kAdded, "New 9"},
                                {kAdded, "Editor 1.1"},
                                {kAdded, "New 9"},
