@@ -1,9 +1,17 @@
 // Parses PowerShell files with the tree-sitter PowerShell grammar and lists
 // every syntax error (ERROR and MISSING nodes). Exit 0: all files parse;
 // 1: errors found; 2: usage, unreadable file or grammar not installed.
+// With --expect-errors first (the checker's own test), exit 0 only when
+// every file has at least one error.
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import process from 'node:process';
+import v8 from 'node:v8';
+
+// Baseline WebAssembly code only: optimising the 1 MB grammar takes V8 many
+// seconds of background work that the process would wait for at exit, while
+// a few scripts parse in milliseconds either way.
+v8.setFlagsFromString('--liftoff-only');
 
 const require = createRequire(import.meta.url);
 
@@ -15,6 +23,14 @@ async function loadParser() {
   const parser = new Parser();
   parser.setLanguage(language);
   return parser;
+}
+
+// The grammar knows the numeric multipliers (1kb … 1pb) and the l/d type
+// suffixes only in lower case; PowerShell takes them in any case, and 1GB is
+// the usual spelling. Lower-casing them keeps every offset where it was.
+function normaliseNumberSuffixes(source) {
+  return source.replace(/(?<![\w$.])(\d+(?:\.\d+)?)([ld]?)(kb|mb|gb|tb|pb)(?!\w)/gi,
+    (_, digits, type, multiplier) => digits + type.toLowerCase() + multiplier.toLowerCase());
 }
 
 function excerpt(source, node) {
@@ -41,9 +57,11 @@ function syntaxErrors(tree) {
   return found;
 }
 
-async function main(files) {
+async function main(args) {
+  const expectErrors = args[0] === '--expect-errors';
+  const files = expectErrors ? args.slice(1) : args;
   if (files.length === 0) {
-    console.error('usage: node check.mjs FILE.ps1...');
+    console.error('usage: node check.mjs [--expect-errors] FILE.ps1...');
     return 2;
   }
   let parser;
@@ -62,7 +80,7 @@ async function main(files) {
       console.error(`${file}: ${e.message}`);
       return 2;
     }
-    const tree = parser.parse(source);
+    const tree = parser.parse(normaliseNumberSuffixes(source));
     const errors = syntaxErrors(tree);
     for (const { node, what } of errors) {
       const { row, column } = node.startPosition;
@@ -72,6 +90,7 @@ async function main(files) {
     else console.log(`${file}: ok`);
     tree.delete();
   }
+  if (expectErrors) return failed === files.length ? 0 : 1;
   return failed > 0 ? 1 : 0;
 }
 

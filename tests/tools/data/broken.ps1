@@ -1,0 +1,3 @@
+# Syntax errors the checker must find.
+$a = (Get-Process
+if ($a) { "x"
