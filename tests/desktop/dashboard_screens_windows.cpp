@@ -1,0 +1,118 @@
+// Paints every dashboard tab from the fixture through the GDI painter and
+// writes the frames as PNG files into the current folder, for looking at.
+// Exits non-zero when a frame is plainly broken (nothing painted where the
+// header, sidebar or page should be).
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+#include "core/files.hpp"
+#include "desktop/frame.hpp"
+#include "desktop/gdi_painter_windows.hpp"
+#include "desktop/palette.hpp"
+#include "desktop/program_icon_windows.hpp"
+#include "desktop/text_format.hpp"
+#include "tests/desktop/dashboard_fixture.hpp"
+#include "tests/desktop/offscreen_bitmap_windows.hpp"
+#include "tests/desktop/png_writer.hpp"
+
+namespace vuko {
+namespace {
+
+struct screen {
+    std::string file;
+    int64_t tab;
+    int32_t W, H;
+    void (*prepare)(DesktopState& ui, App& app);
+};
+
+void nothing(DesktopState&, App&) {}
+
+const screen kScreens[] = {
+    {"tab0.png", 0, 1230, 805, nothing},
+    {"tab1.png", 1, 1230, 805, nothing},
+    {"tab2.png", 2, 1230, 805, nothing},
+    {"tab3.png", 3, 1230, 805, nothing},
+    {"tab4.png", 4, 1230, 805,
+     [](DesktopState& ui, App& app) {
+         ui.statusText = "Rapor kaydedildi: " + joinPath(joinPath(app.base, "reports"),
+                                                         "rurozi-raporu-20250305-140651.html");
+     }},
+    {"tab5.png", 5, 1230, 805, nothing},
+    {"overview-770x580.png", 0, 770, 580, nothing},
+    {"traffic-770x580.png", 1, 770, 580, nothing},
+    {"traffic-selected.png", 1, 1230, 805,
+     [](DesktopState& ui, App&) { ui.selectedAdapter = "Wi-Fi"; }},
+    {"waiting.png", 0, 1230, 805, [](DesktopState&, App& app) { app.live = Live{}; }},
+    {"tests-running.png", 3, 1230, 805, [](DesktopState& ui, App&) { ui.diagRunning = true; }},
+    {"size-guard.png", 2, 760, 560, nothing},
+};
+
+bool writeFile(const std::string& name, const std::string& bytes) {
+    FILE* f = _wfopen(u16(name).get(), L"wb");
+    if (!f) return false;
+    const bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return fclose(f) == 0 && ok;
+}
+
+// A frame that painted at all shows the header band, the sidebar and at
+// least one card on the page background.
+bool looksPainted(const offscreenBitmap& bmp, bool guarded) {
+    if (guarded) return bmp.pixel(2, 2) == colorPage;
+    return bmp.pixel(bmp.width() - 2, 2) == colorCard && bmp.pixel(5, bmp.height() - 5) == colorSidebar &&
+           bmp.countOther(238, 150, bmp.width() - 266, 200, colorPage) > 1000;
+}
+
+// The Turkish letters at every text size the dashboard uses, regular and
+// bold, to check the font in the prefix.
+bool writeLetterSheet() {
+    offscreenBitmap bmp(900, 620);
+    if (!bmp.ok()) return false;
+    bmp.fill(colorCard);
+    gdiPainter p(bmp.dc());
+    int32_t y = 6;
+    for (const int64_t size : {10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 22, 26, 31}) {
+        for (const bool bold : {false, true})
+            p.text(bold ? 450 : 10, y, 440, int32_t(size) + 18,
+                   formatText("%d: İĞÜŞÖÇ ığüşöç İşletim Ağ ◉⌁▣◇▤⚙ ● • ·", int(size)), size, bold,
+                   colorText);
+        y += int32_t(size) + 18;
+    }
+    p.cleanup();
+    return writeFile("letters.png", encodePng(900, 620, bmp.rgb()));
+}
+
+int run() {
+    const std::string base = "C:\\Users\\Çağla\\AppData\\Local\\VukoVirivizude\\DorvanetAnaliz";
+    int failures = 0;
+    for (const screen& s : kScreens) {
+        auto app = fixture::filledApp(base);
+        DesktopState ui;
+        fixture::fillState(ui, s.tab);
+        s.prepare(ui, *app);
+        offscreenBitmap bmp(s.W, s.H);
+        if (!bmp.ok()) {
+            std::printf("%s: no bitmap\n", s.file.c_str());
+            return 1;
+        }
+        gdiPainter p(bmp.dc());
+        {
+            std::lock_guard lock(ui.uiMu);
+            drawScreen(p, s.W, s.H, ui, *app, asIconHandle(programIcon(48)));
+        }
+        p.cleanup();
+        const bool guarded = s.W < kMinClientWidth || s.H < kMinClientHeight;
+        const bool painted = looksPainted(bmp, guarded);
+        const bool written = writeFile(s.file, encodePng(uint32_t(s.W), uint32_t(s.H), bmp.rgb()));
+        std::printf("%-24s %dx%d %s%s\n", s.file.c_str(), int(s.W), int(s.H),
+                    painted ? "ok" : "NOT PAINTED", written ? "" : ", NOT WRITTEN");
+        if (!painted || !written) ++failures;
+    }
+    if (!writeLetterSheet()) ++failures;
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace vuko
+
+int main() { return vuko::run(); }

@@ -1,0 +1,145 @@
+// The GDI painter under Wine: pixels, object lifetimes and the text rules.
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "desktop/frame.hpp"
+#include "desktop/gdi_painter_windows.hpp"
+#include "desktop/palette.hpp"
+#include "tests/desktop/dashboard_fixture.hpp"
+#include "tests/desktop/offscreen_bitmap_windows.hpp"
+
+namespace vuko {
+namespace {
+
+constexpr uint32_t kWhite = 0x00FFFFFF;
+
+TEST(GdiPainter, BoxAndRoundFillTheirRectangleOnly) {
+    offscreenBitmap bmp(120, 80);
+    ASSERT_TRUE(bmp.ok());
+    bmp.fill(kWhite);
+    gdiPainter p(bmp.dc());
+    p.box(10, 10, 20, 30, colorOrange);
+    p.round(50, 10, 40, 40, 12, colorAccent);
+    EXPECT_EQ(bmp.pixel(10, 10), colorOrange);
+    EXPECT_EQ(bmp.pixel(29, 39), colorOrange);
+    EXPECT_EQ(bmp.pixel(30, 39), kWhite);  // right and bottom edges are exclusive
+    EXPECT_EQ(bmp.pixel(29, 40), kWhite);
+    EXPECT_EQ(bmp.pixel(70, 30), colorAccent);
+    EXPECT_EQ(bmp.pixel(50, 10), kWhite);  // the rounded corner is left out
+    EXPECT_EQ(bmp.pixel(70, 10), colorAccent);  // outline in the fill colour
+    EXPECT_EQ(p.counts().created, 3u);
+    EXPECT_EQ(p.counts().deleted, 3u);
+}
+
+TEST(GdiPainter, EmptyRectanglesCreateNothing) {
+    offscreenBitmap bmp(40, 40);
+    bmp.fill(kWhite);
+    gdiPainter p(bmp.dc());
+    for (auto [w, h] : {std::pair{0, 10}, std::pair{10, 0}, std::pair{-3, 10}, std::pair{10, -1}}) {
+        p.box(5, 5, w, h, colorText);
+        p.round(5, 5, w, h, 4, colorText);
+    }
+    p.text(5, 5, 0, 20, "x", 12, false, colorText);
+    p.text(5, 5, -2, 20, "x", 12, false, colorText);
+    p.text(5, 5, 30, 20, "", 12, false, colorText);
+    EXPECT_EQ(p.counts().created, 0u);
+    EXPECT_EQ(bmp.countOther(0, 0, 40, 40, kWhite), 0);
+}
+
+TEST(GdiPainter, OneFontPerSizeAndWeightPerFrame) {
+    offscreenBitmap bmp(200, 40);
+    gdiPainter p(bmp.dc());
+    for (int i = 0; i < 10; ++i) p.text(0, 0, 200, 20, "Ağ Trafiği", 12, false, colorText);
+    EXPECT_EQ(p.counts().fontsCreated, 1u);
+    EXPECT_NE(p.font(12, false), p.font(12, true));
+    EXPECT_EQ(p.counts().fontsCreated, 2u);
+    // Zero height still draws: DrawTextW gets the call.
+    p.text(0, 10, 200, 0, "x", 14, true, colorText);
+    EXPECT_EQ(p.counts().fontsCreated, 3u);
+}
+
+TEST(GdiPainter, AWholeFrameLeavesNoGdiObjectBehind) {
+    offscreenBitmap bmp(1230, 805);
+    ASSERT_TRUE(bmp.ok());
+    auto app = fixture::filledApp("C:\\Users\\test\\AppData\\Local\\V");
+    const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    std::vector<HFONT> fonts;
+    for (int64_t tab = 0; tab < 6; ++tab) {
+        DesktopState ui;
+        fixture::fillState(ui, tab);
+        gdiPainter p(bmp.dc());
+        {
+            std::lock_guard lock(ui.uiMu);
+            drawScreen(p, 1230, 805, ui, *app, 0);
+        }
+        const std::vector<HFONT> used = p.fontHandles();
+        EXPECT_GT(used.size(), 3u);
+        for (HFONT f : used) EXPECT_EQ(GetObjectType(f), DWORD(OBJ_FONT));
+        p.cleanup();
+        EXPECT_EQ(p.counts().created, p.counts().deleted) << tab;
+        EXPECT_TRUE(p.fontHandles().empty());
+        fonts.insert(fonts.end(), used.begin(), used.end());
+    }
+    // Deleted handles no longer name an object (unless reused by a later
+    // font of another frame, which is deleted too by now).
+    for (HFONT f : fonts) EXPECT_EQ(GetObjectType(f), 0u);
+    const DWORD after = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    // Wine answers 0 here; on Windows the count must not grow.
+    if (before != 0) {
+        EXPECT_LE(after, before);
+    }
+}
+
+TEST(GdiPainter, TextRules) {
+    struct Case {
+        std::string first, second;
+        bool alike;
+    };
+    const Case cases[] = {
+        // A NUL ends the text instead of ending the program.
+        {std::string("Ağ\0testi", 9), "Ağ", true},
+        // Ampersands are drawn as they stand: with mnemonic processing
+        // "A&&B" would look exactly like "A&B".
+        {"A&&B", "A&B", false},
+    };
+    for (const Case& c : cases) {
+        offscreenBitmap a(200, 30), b(200, 30);
+        a.fill(kWhite);
+        b.fill(kWhite);
+        gdiPainter pa(a.dc()), pb(b.dc());
+        pa.text(5, 0, 190, 30, c.first, 14, false, colorText);
+        pb.text(5, 0, 190, 30, c.second, 14, false, colorText);
+        EXPECT_EQ(a.rgb() == b.rgb(), c.alike) << c.second;
+        EXPECT_GT(a.countOther(0, 0, 200, 30, kWhite), 20);
+    }
+    offscreenBitmap amp(40, 30);
+    amp.fill(kWhite);
+    gdiPainter p(amp.dc());
+    p.text(5, 0, 30, 30, "&", 16, true, colorText);
+    EXPECT_GT(amp.countOther(0, 0, 40, 30, kWhite), 5);
+}
+
+TEST(GdiPainter, LongTextStaysInItsRectangleOnOneLine) {
+    offscreenBitmap bmp(300, 100);
+    bmp.fill(kWhite);
+    gdiPainter p(bmp.dc());
+    p.text(20, 30, 100, 24, "Yönetici izniyle kur / güncelle ve çok daha uzun bir metin", 13, true,
+           colorText);
+    const int64_t inside = bmp.countOther(20, 30, 100, 24, kWhite);
+    EXPECT_GT(inside, 50);
+    EXPECT_EQ(bmp.countOther(0, 0, 300, 100, kWhite), inside);
+}
+
+TEST(GdiPainter, DrawIconRefusesNoIconAndNoSize) {
+    offscreenBitmap bmp(64, 64);
+    gdiPainter p(bmp.dc());
+    EXPECT_FALSE(p.drawIcon(0, 0, 48, 0));
+    const HICON system = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
+    ASSERT_NE(system, nullptr);
+    EXPECT_FALSE(p.drawIcon(0, 0, 0, reinterpret_cast<iconHandle>(system)));
+    EXPECT_TRUE(p.drawIcon(0, 0, 48, reinterpret_cast<iconHandle>(system)));
+}
+
+}  // namespace
+}  // namespace vuko
