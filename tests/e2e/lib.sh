@@ -18,7 +18,8 @@ export WINEPATH="${standins#;}"
 
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
-  rm -rf "$E2E_DIR"
+  wineserver -w >/dev/null 2>&1 || true
+  [ -n "${KEEP_E2E:-}" ] || rm -rf "$E2E_DIR"
 }
 trap cleanup EXIT
 
@@ -50,3 +51,40 @@ wait_for() {
   done
   return 1
 }
+
+: "${VUKO_DRIVER:=}"
+drv() { wine "$VUKO_DRIVER" "$@" 2>/dev/null | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+
+# Starts the program in the background; its wine process id is in $PRODUCT.
+start_product() {
+  wine "$VUKO_EXE" "$@" >>"$E2E_DIR/product.log" 2>&1 &
+  PRODUCT=$!
+}
+
+# Waits for the product process to end; its exit code is in $PRODUCT_EXIT.
+wait_product_exit() {
+  local limit=$1 end=$((SECONDS + $1))
+  while kill -0 "$PRODUCT" 2>/dev/null; do
+    [ $SECONDS -lt $end ] || return 1
+    sleep 0.2
+  done
+  set +e; wait "$PRODUCT"; PRODUCT_EXIT=$?; set -e
+  return 0
+}
+
+data_dir() { echo "$(wine_env_path LOCALAPPDATA)/VukoVirivizude/DorvanetAnaliz"; }
+
+# Client coordinates of the tab rows.
+tab_y() { echo $((144 + 59 * $1 + 24)); }
+click_tab() { drv click 100 "$(tab_y "$1")"; }
+
+# The painted client area as PNG.
+capture_png() {
+  drv capture "$(winepath -w "$1.bmp")" && convert "$1.bmp" "$1" && rm -f "$1.bmp"
+}
+
+# Darkest red value (0..1) in a region of a PNG: text there is dark.
+region_min() { convert "$1" -crop "$2" +repage -format '%[fx:minima.r]' info:; }
+has_text() { awk -v v="$(region_min "$1" "$2")" 'BEGIN { exit !(v < 0.5) }'; }
+
+tray_icon_shown() { drv list-windows | grep -q '"Wine System Tray" visible'; }

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The dashboard end to end: every tab, adapter selection, an audit, the three
+# exports, a ping of 127.0.0.1, the autostart toggle, closing to the tray, a
+# second start and the tray's exit command.
+source "$(dirname "$0")/lib.sh"
+prepare_prefix
+data=$(data_dir)
+shots="$E2E_DIR/shots"; mkdir -p "$shots"
+
+start_product --portable
+drv wait-window 30 || fail "no dashboard window"
+read -r W H < <(drv client-size)
+pass "window shown, client ${W}x${H}"
+# The first audit (started at launch) lands in history.json.
+wait_for 60 test -s "$data/history.json" || fail "the first audit was not saved"
+pass "first audit saved"
+
+for tab in 0 1 2 3 4 5; do
+  click_tab "$tab" || fail "click on tab $tab"
+done
+pass "all six tabs clicked"
+
+# An adapter row on the overview, then "Tüm adaptörler" on the traffic page.
+click_tab 0
+cw=$(( (67 * W - 17822) / 100 ))
+drv click $((cw + 252 + 40)) $((286 + 58 + 20)) || fail "adapter row"
+click_tab 1
+drv click $((W - 177 + 40)) $((H - 42 + 14)) || fail "Tüm adaptörler"
+pass "adapter row and Tüm adaptörler clicked"
+
+# "Tam sistem denetimi" on the Windows information page: a second audit.
+click_tab 2
+drv click $((W - 240 + 50)) 125 || fail "Tam sistem denetimi"
+two_audits() { [ "$(grep -c '"id":' "$data/history.json")" -ge 2 ]; }
+wait_for 60 two_audits || fail "the requested audit was not saved"
+pass "Tam sistem denetimi added a second audit"
+
+# The three exports, each announced in the status banner.
+click_tab 4
+for kind in html csv json; do
+  case $kind in html) x=350 ;; csv) x=547 ;; json) x=743 ;; esac
+  drv click "$x" 298 || fail "export $kind"
+  wait_for 10 compgen -G "$data/reports/Vuko-Rurozi-Ag-*.$kind" >/dev/null || fail "no $kind report"
+done
+sleep 0.5
+capture_png "$shots/reports.png"
+banner=$(convert "$shots/reports.png" -format "%[hex:p{245,$((H - 53))}]" info:)
+[ "${banner:0:6}" = "E5F8F9" ] || fail "no status banner after the exports (pixel $banner)"
+head -c 3 "$(ls "$data"/reports/*.csv | head -1)" | od -An -tx1 | grep -q "ef bb bf" || fail "CSV without BOM"
+grep -q '<h2>Diskler</h2>' "$(ls "$data"/reports/*.html | head -1)" || fail "HTML report incomplete"
+pass "three reports written, banner shown"
+
+# Ping: target set to loopback first, then the output appears.
+click_tab 3
+drv set-target 127.0.0.1 || fail "set target"
+drv click 300 337 || fail "Ping"
+ping_done() { capture_png "$shots/tests.png" && has_text "$shots/tests.png" "445x60+255+445"; }
+wait_for 30 ping_done || fail "no ping output"
+pass "ping output shown"
+
+# Autostart on: the Run value and settings.json; off again: both undone.
+click_tab 5
+run_value() { wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v VukoVirivizudeAgRuroziZirazu 2>/dev/null | tr -d '\r'; }
+drv click 398 276 || fail "autostart"
+wait_for 15 bash -c "grep -q '\"autoStart\": true' '$data/settings.json'" || fail "settings.json not saved"
+run_value | grep -q -- '--background --portable' || fail "Run value missing"
+drv click 398 276
+wait_for 15 bash -c "grep -q '\"autoStart\": false' '$data/settings.json'" || fail "settings.json not saved again"
+if run_value | grep -q VukoVirivizude; then fail "Run value not removed"; fi
+pass "autostart toggled on and off"
+
+# Closing only hides the window; a second start brings it back.
+drv close
+wait_for 5 bash -c "! wine '$VUKO_DRIVER' visible 2>/dev/null" || fail "window not hidden"
+kill -0 "$PRODUCT" || fail "closing the window ended the program"
+set +e; timeout 30 wine "$VUKO_EXE" --portable >/dev/null 2>&1; second=$?; set -e
+[ "$second" -eq 0 ] || fail "second start exited $second"
+wait_for 5 drv visible || fail "the second start did not bring the window forward"
+pass "close hides; a second start shows the window and exits 0"
+
+# The tray's exit command ends the program and removes the icon.
+tray_icon_shown || fail "no tray icon"
+drv tray-command 102 || fail "tray exit command"
+wait_product_exit 10 || fail "the program did not end within 10 s"
+[ "$PRODUCT_EXIT" -eq 0 ] || fail "exit code $PRODUCT_EXIT"
+if tray_icon_shown; then fail "tray icon left behind"; fi
+pass "tray exit ends with 0 and removes the icon"

@@ -1,0 +1,266 @@
+// Drives the running program from the outside for the whole-program tests
+// and the benchmark: finds its windows by class name, posts clicks and
+// commands, reads message boxes and captures the painted client area.
+// One command per run; the exit code says whether it succeeded.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/win32_windows.hpp"
+
+#include <psapi.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr wchar_t kDesktopClass[] = L"VukoVirivizudeNetworkMonitorDesktop3";
+constexpr wchar_t kTrayClass[] = L"VukoAgRuroziZirazuTray3";
+
+HWND desktop() { return FindWindowW(kDesktopClass, nullptr); }
+
+template <class F>
+bool waitUntil(double seconds, F condition) {
+    const auto end = Clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+    for (;;) {
+        if (condition()) return true;
+        if (Clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+HWND editBox(int index) {
+    HWND edit = nullptr;
+    for (int i = 0; i <= index; ++i) edit = FindWindowExW(desktop(), edit, L"EDIT", nullptr);
+    return edit;
+}
+
+struct DialogSearch {
+    std::wstring title;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK findDialog(HWND w, LPARAM param) {
+    auto* search = reinterpret_cast<DialogSearch*>(param);
+    wchar_t cls[64] = {}, title[256] = {};
+    GetClassNameW(w, cls, 64);
+    GetWindowTextW(w, title, 256);
+    if (std::wstring(cls) == L"#32770" && search->title == title && IsWindowVisible(w)) {
+        search->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The client area as the window's own surface holds it.
+bool capture(const char* file) {
+    HWND w = desktop();
+    if (!w) return false;
+    RECT r{};
+    GetClientRect(w, &r);
+    HDC dc = GetDC(w);
+    HDC mem = CreateCompatibleDC(dc);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = r.right;
+    bi.bmiHeader.biHeight = -r.bottom;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    // BitBlt leaves the fourth byte 0; viewers would read it as transparent.
+    auto* px = static_cast<unsigned char*>(bits);
+    for (LONG i = 0; i < r.right * r.bottom; ++i) px[i * 4 + 3] = 0xFF;
+    const DWORD size = static_cast<DWORD>(r.right) * r.bottom * 4;
+    BITMAPFILEHEADER fh{};
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
+    fh.bfSize = fh.bfOffBits + size;
+    FILE* f = std::fopen(file, "wb");
+    bool ok = f != nullptr;
+    if (f) {
+        std::fwrite(&fh, sizeof fh, 1, f);
+        std::fwrite(&bi.bmiHeader, sizeof bi.bmiHeader, 1, f);
+        std::fwrite(bits, 1, size, f);
+        std::fclose(f);
+    }
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(w, dc);
+    return ok;
+}
+
+COLORREF pixel(int x, int y) {
+    HWND w = desktop();
+    HDC dc = GetDC(w);
+    const COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(w, dc);
+    return c;
+}
+
+double seconds(FILETIME t) {
+    ULARGE_INTEGER u;
+    u.LowPart = t.dwLowDateTime;
+    u.HighPart = t.dwHighDateTime;
+    return static_cast<double>(u.QuadPart) / 1e7;
+}
+
+double cpuSeconds(HANDLE process) {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return -1;
+    return seconds(kernel) + seconds(user);
+}
+
+// Starts the program, reports when its first frame is on screen, then its
+// own CPU time over an idle period and its peak working set.
+int bench(const std::wstring& exe, double idleSeconds) {
+    std::wstring commandLine = L"\"" + exe + L"\" --portable";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    const auto start = Clock::now();
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &si, &pi))
+        return 1;
+    // The header band is white once a frame has been painted.
+    const bool painted = waitUntil(30, [] {
+        HWND w = desktop();
+        return w && IsWindowVisible(w) && pixel(5, 5) == RGB(255, 255, 255);
+    });
+    const double firstFrameMs =
+        std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (!painted) return 1;
+    // Let start-up work (the first audit, the first passes) settle first.
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    const double cpuBefore = cpuSeconds(pi.hProcess);
+    const auto idleStart = Clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(idleSeconds * 1000)));
+    const double cpu = cpuSeconds(pi.hProcess) - cpuBefore;
+    const double wall = std::chrono::duration<double>(Clock::now() - idleStart).count();
+    PROCESS_MEMORY_COUNTERS pmc{};
+    pmc.cb = sizeof pmc;
+    GetProcessMemoryInfo(pi.hProcess, &pmc, sizeof pmc);
+    std::printf("first frame: %.0f ms\n", firstFrameMs);
+    std::printf("own CPU over %.0f s idle: %.3f s = %.2f%% of one core\n", wall, cpu, 100.0 * cpu / wall);
+    std::printf("peak working set: %.1f MB\n", pmc.PeakWorkingSetSize / 1048576.0);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return 0;
+}
+
+BOOL CALLBACK listWindow(HWND w, LPARAM depth) {
+    wchar_t cls[128] = {}, title[256] = {};
+    GetClassNameW(w, cls, 128);
+    GetWindowTextW(w, title, 256);
+    std::printf("%*s%s \"%s\"%s\n", static_cast<int>(depth) * 2, "", vuko::fromWide(cls).c_str(),
+                vuko::fromWide(title).c_str(), IsWindowVisible(w) ? " visible" : "");
+    return TRUE;
+}
+
+// Sends data to itself over loopback for a while, so that the adapter
+// counters move (about 3 MB a second).
+int traffic(double secondsToRun) {
+    WSADATA wsa;
+    if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return 1;
+    SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int len = sizeof addr;
+    if (bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listener, 1) != 0 ||
+        getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+        return 1;
+    std::thread reader([listener] {
+        SOCKET peer = accept(listener, nullptr, nullptr);
+        char buf[65536];
+        while (recv(peer, buf, sizeof buf, 0) > 0) {
+        }
+        closesocket(peer);
+    });
+    SOCKET out = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (connect(out, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return 1;
+    static char chunk[64 * 1024];
+    const auto end = Clock::now() + std::chrono::milliseconds(static_cast<int>(secondsToRun * 1000));
+    while (Clock::now() < end) {
+        send(out, chunk, sizeof chunk, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    closesocket(out);
+    reader.join();
+    closesocket(listener);
+    WSACleanup();
+    return 0;
+}
+
+int usage() {
+    std::fputs("usage: driver wait-window S | wait-gone S | visible | client-size | click X Y |\n"
+               "  set-target TEXT | set-port TEXT | close | tray-command ID |\n"
+               "  dialog TITLE S | capture FILE.bmp | pixel X Y | list-windows | traffic S |\n"
+               "  bench EXE IDLE_S\n",
+               stderr);
+    return 2;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> a;
+    for (int i = 1; i < argc; ++i) a.push_back(vuko::fromWide(argv[i]));
+    if (a.empty()) return usage();
+    const std::string& cmd = a[0];
+    auto number = [&](size_t i) { return i < a.size() ? std::atof(a[i].c_str()) : 0.0; };
+
+    if (cmd == "wait-window") return waitUntil(number(1), [] { return desktop() != nullptr; }) ? 0 : 1;
+    if (cmd == "wait-gone") return waitUntil(number(1), [] { return desktop() == nullptr; }) ? 0 : 1;
+    if (cmd == "visible") return desktop() && IsWindowVisible(desktop()) ? 0 : 1;
+    if (cmd == "client-size") {
+        RECT r{};
+        if (!GetClientRect(desktop(), &r)) return 1;
+        std::printf("%ld %ld\n", r.right, r.bottom);
+        return 0;
+    }
+    if (cmd == "click" && a.size() == 3) {
+        const LPARAM at = MAKELPARAM(static_cast<int>(number(1)), static_cast<int>(number(2)));
+        return PostMessageW(desktop(), WM_LBUTTONUP, 0, at) ? 0 : 1;
+    }
+    if ((cmd == "set-target" || cmd == "set-port") && a.size() == 2) {
+        HWND box = editBox(cmd == "set-target" ? 0 : 1);
+        return box && SetWindowTextW(box, vuko::u16(a[1]).get()) ? 0 : 1;
+    }
+    if (cmd == "close") return PostMessageW(desktop(), WM_CLOSE, 0, 0) ? 0 : 1;
+    if (cmd == "tray-command" && a.size() == 2) {
+        HWND tray = FindWindowW(kTrayClass, nullptr);
+        return tray && PostMessageW(tray, WM_COMMAND, static_cast<WPARAM>(number(1)), 0) ? 0 : 1;
+    }
+    if (cmd == "dialog" && a.size() == 3) {
+        DialogSearch search{std::wstring(vuko::u16(a[1]).get())};
+        if (!waitUntil(number(2), [&] {
+                search.found = nullptr;
+                EnumWindows(findDialog, reinterpret_cast<LPARAM>(&search));
+                return search.found != nullptr;
+            }))
+            return 1;
+        wchar_t text[2048] = {};
+        GetDlgItemTextW(search.found, 0xFFFF, text, 2048);
+        std::printf("%s\n", vuko::fromWide(text).c_str());
+        PostMessageW(search.found, WM_COMMAND, IDOK, 0);
+        PostMessageW(search.found, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    if (cmd == "capture" && a.size() == 2) return capture(a[1].c_str()) ? 0 : 1;
+    if (cmd == "pixel" && a.size() == 3) {
+        const COLORREF c = pixel(static_cast<int>(number(1)), static_cast<int>(number(2)));
+        std::printf("%02x%02x%02x\n", GetRValue(c), GetGValue(c), GetBValue(c));
+        return 0;
+    }
+    if (cmd == "list-windows") return EnumWindows(listWindow, 0) ? 0 : 1;
+    if (cmd == "traffic" && a.size() == 2) return traffic(number(1));
+    if (cmd == "bench" && a.size() == 3) return bench(vuko::u16(a[1]).get(), number(2));
+    return usage();
+}
