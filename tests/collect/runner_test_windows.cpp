@@ -180,7 +180,11 @@ TEST_F(Runner, ArgumentsArriveWhole) {
     Result<std::string> r = run(call);
     ASSERT_TRUE(r.ok()) << r.error().text;
     std::string want;
-    for (const std::string& a : args) want += "=" + hex(a) + "\n";
+    for (const std::string& a : args) {
+        want += '=';
+        want += hex(a);
+        want += '\n';
+    }
     want.pop_back();  // the output is trimmed
     EXPECT_EQ(*r, want);
 }
@@ -191,8 +195,11 @@ TEST_F(Runner, ProgramIsTakenFromPathFoldersOnly) {
     ASSERT_TRUE(createFolders(current, kOwnerOnlyFolder).ok());
     plant(current, "vuko_probe.exe");
     plant(pathFolder_, "vuko_probe.exe");
-    wchar_t savedCurrent[MAX_PATH * 4];
-    GetCurrentDirectoryW(MAX_PATH * 4, savedCurrent);
+    struct RestoreCurrent {
+        wchar_t saved[MAX_PATH * 4];
+        RestoreCurrent() { GetCurrentDirectoryW(MAX_PATH * 4, saved); }
+        ~RestoreCurrent() { SetCurrentDirectoryW(saved); }
+    } restore;
     ASSERT_TRUE(SetCurrentDirectoryW(wide(current).c_str()));
 
     Result<std::string> r = hiddenOutput(deadlineIn(30s), "vuko_probe.exe", {"whoami"});
@@ -214,8 +221,6 @@ TEST_F(Runner, ProgramIsTakenFromPathFoldersOnly) {
     EXPECT_EQ(r.error().text,
               "runner_helper.exe: exec: \"runner_helper.exe\": executable file not found in %PATH%: ");
     EXPECT_FALSE(pathExists(marker));
-
-    SetCurrentDirectoryW(savedCurrent);
 }
 
 TEST_F(Runner, RunHiddenReportsExitStatus) {
