@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# --background --portable: no window, no first audit, but the tray and the
+# live monitor run. A second start then shows the hidden window.
+source "$(dirname "$0")/lib.sh"
+prepare_prefix
+log="$E2E_DIR/powershell.log"
+export VUKO_STANDIN_LOG="$(winepath -w "$log")"
+
+start_product --background --portable
+drv wait-window 30 || fail "the hidden dashboard window was not created"
+adapter_runs() { [ "$(grep -c 'Get-NetAdapterStatistics' "$log" 2>/dev/null)" -ge 3 ]; }
+wait_for 30 adapter_runs || fail "the monitor did not read the adapters repeatedly"
+if drv visible; then fail "a window is shown in background mode"; fi
+if grep -q 'Win32_OperatingSystem' "$log"; then fail "an audit ran at a background start"; fi
+tray_icon_shown || fail "no tray icon in background mode"
+pass "no window, no first audit; monitor and tray running"
+
+set +e; timeout 30 wine "$VUKO_EXE" --portable >/dev/null 2>&1; second=$?; set -e
+[ "$second" -eq 0 ] || fail "second start exited $second"
+wait_for 5 drv visible || fail "the hidden window was not brought forward"
+pass "a second start shows the background instance's window"
+
+drv tray-command 102
+wait_product_exit 10 || fail "the program did not end"
+[ "$PRODUCT_EXIT" -eq 0 ] || fail "exit code $PRODUCT_EXIT"
+pass "tray exit ends the background instance"
