@@ -1,6 +1,8 @@
 // Paints full 1230 x 805 overview and traffic frames through the GDI painter
 // into a memory bitmap, as WM_PAINT does, and prints the median time per
-// frame and the GDI objects created per frame.
+// frame and the GDI objects created per frame. Two figures per page: the
+// painting alone (painter, frame, clean-up) and the whole paint cycle with
+// the frame bitmap made, filled and copied out.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,53 +18,70 @@
 namespace vuko {
 namespace {
 
+using clock = std::chrono::steady_clock;
+
+double millisecondsSince(clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(clock::now() - start).count();
+}
+
+struct spread {
+    double median = 0;
+    double best = 0;
+
+    static spread of(std::vector<double> ms) {
+        std::sort(ms.begin(), ms.end());
+        return {ms[ms.size() / 2], ms.front()};
+    }
+};
+
 struct figures {
-    double medianMs;
-    double bestMs;
-    uint64_t objectsPerFrame;
-    uint64_t fontsPerFrame;
+    spread painting;
+    spread cycle;
+    uint64_t objectsPerFrame = 0;
+    uint64_t fontsPerFrame = 0;
 };
 
 figures measure(int64_t tab, int frames) {
     constexpr int32_t W = 1230, H = 805;
+    constexpr int kWarmUp = 5;  // font caches, first allocations
     auto app = fixture::filledApp("C:\\Users\\test\\AppData\\Local\\VukoVirivizude\\DorvanetAnaliz");
     DesktopState ui;
     fixture::fillState(ui, tab);
     offscreenBitmap target(W, H);
-    // The window's DC in the product; the screen's here. Its compatible
+    // The window's DC in the product, the screen's here: its compatible
     // bitmaps have the display's format, as the frame bitmap has there.
     const HDC screen = GetDC(nullptr);
-    std::vector<double> ms;
-    figures f{};
-    for (int i = 0; i < frames + 5; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        // The frame as windowPaint makes it: a compatible bitmap, the
-        // painter, the frame, clean-up and the copy.
+    std::vector<double> painting, cycle;
+    figures f;
+    for (int i = 0; i < frames + kWarmUp; ++i) {
+        const clock::time_point start = clock::now();
         const HDC mem = CreateCompatibleDC(screen);
         const HBITMAP bitmap = CreateCompatibleBitmap(screen, W, H);
         const HGDIOBJ old = SelectObject(mem, bitmap);
+        const clock::time_point paintStart = clock::now();
         gdiPainter p(mem);
         {
             std::lock_guard lock(ui.uiMu);
             drawScreen(p, W, H, ui, *app, 0);
         }
         p.cleanup();
+        GdiFlush();
+        const double paintMs = millisecondsSince(paintStart);
         BitBlt(target.dc(), 0, 0, W, H, mem, 0, 0, SRCCOPY);
         SelectObject(mem, old);
         DeleteObject(bitmap);
         DeleteDC(mem);
         GdiFlush();
-        const double elapsed =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        if (i < 5) continue;  // warm-up: font caches, first allocations
-        ms.push_back(elapsed);
+        const double cycleMs = millisecondsSince(start);
+        if (i < kWarmUp) continue;
+        painting.push_back(paintMs);
+        cycle.push_back(cycleMs);
         f.objectsPerFrame = p.counts().created;
         f.fontsPerFrame = p.counts().fontsCreated;
     }
     ReleaseDC(nullptr, screen);
-    std::sort(ms.begin(), ms.end());
-    f.medianMs = ms[ms.size() / 2];
-    f.bestMs = ms.front();
+    f.painting = spread::of(painting);
+    f.cycle = spread::of(cycle);
     return f;
 }
 
@@ -71,12 +90,13 @@ figures measure(int64_t tab, int frames) {
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-    std::printf("frames per page: %d, client 1230 x 805\n", frames);
+    std::printf("frames per page: %d, client 1230 x 805, times in ms per frame\n", frames);
     for (const auto& [tab, name] : {std::pair{0, "overview"}, std::pair{1, "traffic"}}) {
         const vuko::figures f = vuko::measure(tab, frames);
-        std::printf("%-9s median %.3f ms/frame (best %.3f), GDI objects created per frame: %llu "
-                    "(fonts %llu)\n",
-                    name, f.medianMs, f.bestMs, static_cast<unsigned long long>(f.objectsPerFrame),
+        std::printf("%-9s painting median %.3f (best %.3f), whole cycle median %.3f (best %.3f); "
+                    "GDI objects created per frame %llu, of them fonts %llu\n",
+                    name, f.painting.median, f.painting.best, f.cycle.median, f.cycle.best,
+                    static_cast<unsigned long long>(f.objectsPerFrame),
                     static_cast<unsigned long long>(f.fontsPerFrame));
     }
     return 0;

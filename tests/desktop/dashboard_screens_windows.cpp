@@ -24,6 +24,7 @@ struct screen {
     int64_t tab;
     int32_t W, H;
     void (*prepare)(DesktopState& ui, App& app);
+    bool programIcon = true;  // false: the drawn monogram instead
 };
 
 void nothing(DesktopState&, App&) {}
@@ -46,6 +47,7 @@ const screen kScreens[] = {
     {"waiting.png", 0, 1230, 805, [](DesktopState&, App& app) { app.live = Live{}; }},
     {"tests-running.png", 3, 1230, 805, [](DesktopState& ui, App&) { ui.diagRunning = true; }},
     {"size-guard.png", 2, 760, 560, nothing},
+    {"monogram.png", 5, 1230, 805, nothing, false},
 };
 
 bool writeFile(const std::string& name, const std::string& bytes) {
@@ -98,7 +100,7 @@ int run() {
         gdiPainter p(bmp.dc());
         {
             std::lock_guard lock(ui.uiMu);
-            drawScreen(p, s.W, s.H, ui, *app, asIconHandle(programIcon(48)));
+            drawScreen(p, s.W, s.H, ui, *app, s.programIcon ? asIconHandle(programIcon(48)) : 0);
         }
         p.cleanup();
         const bool guarded = s.W < kMinClientWidth || s.H < kMinClientHeight;
