@@ -59,7 +59,12 @@ TEST(ProcessName, DropsOnlyTheExeExtension) {
 
 TEST(LargestProcesses, TwelveLargestFirst) {
     std::vector<ProcessEntry> list;
-    for (uint64_t i = 1; i <= 15; ++i) list.push_back({"p" + std::to_string(i) + ".exe", i << 20});
+    for (uint64_t i = 1; i <= 15; ++i) {
+        std::string name = std::to_string(i);
+        name.insert(name.begin(), 'p');
+        name += ".exe";
+        list.push_back({name, i << 20});
+    }
     const auto got = largestProcesses(list);
     ASSERT_EQ(got.size(), 12u);
     EXPECT_EQ(got[0].Key, "p15");
