@@ -1,5 +1,7 @@
 #include "install/install_plan.hpp"
 
+#include "core/text.hpp"
+
 namespace vuko::install {
 
 namespace {
@@ -44,10 +46,15 @@ InstallPaths installPaths(std::string_view programFiles, std::string_view progra
 }
 
 std::string powerShellQuoted(std::string_view text) {
+    // PowerShell also ends a single-quoted string at the typographic single
+    // quotes U+2018 to U+201B; each quote is escaped by doubling it.
     std::string out;
-    for (char c : text) {
-        out += c;
-        if (c == '\'') out += '\'';
+    for (size_t i = 0; i < text.size();) {
+        const DecodedRune d = decodeRune(text, i);
+        const std::string_view piece = text.substr(i, d.size);
+        out += piece;
+        if (d.rune == '\'' || (d.valid && d.rune >= 0x2018 && d.rune <= 0x201B)) out += piece;
+        i += d.size;
     }
     return out;
 }

@@ -27,8 +27,9 @@ struct InstallPaths {
 // programFiles empty means "C:\Program Files"; programData is used as it is.
 InstallPaths installPaths(std::string_view programFiles, std::string_view programData);
 
-// Text inside a PowerShell single-quoted string: every ' doubled, so a path
-// can never end the string and add commands.
+// Text inside a PowerShell single-quoted string: every single quote (also
+// the typographic ones PowerShell accepts) doubled, so a path can never end
+// the string and add commands.
 std::string powerShellQuoted(std::string_view text);
 
 // The command that saves the Start-menu shortcut through WScript.Shell.

@@ -37,6 +37,12 @@ TEST(InstallPlan, SingleQuotesInPathsAreDoubledForPowerShell) {
               "Ag ve Rurozi Zirazu' -Force -ErrorAction SilentlyContinue");
 }
 
+TEST(InstallPlan, TypographicSingleQuotesAreDoubledToo) {
+    EXPECT_EQ(powerShellQuoted("a'b\u2018c\u2019d\u201Ae\u201Bf\u201Cg"),
+              "a''b\u2018\u2018c\u2019\u2019d\u201A\u201Ae\u201B\u201Bf\u201Cg");
+    EXPECT_EQ(powerShellQuoted("\xFF'"), "\xFF''");
+}
+
 TEST(InstallPlan, UninstallEntryAndAutostartValue) {
     const InstallPaths p = installPaths("C:\\PF", "C:\\PD");
     const auto values = uninstallValues(p);

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Screenshots of the six tabs of the running program after 20 s of live data
+# with loopback traffic moving, into build/windows/e2e-screens/.
+source "$(dirname "$0")/lib.sh"
+prepare_prefix
+out="$VUKO_BUILD/e2e-screens"
+rm -rf "$out"; mkdir -p "$out"
+data=$(data_dir)
+
+start_product --portable
+drv wait-window 30 || fail "no dashboard window"
+read -r W H < <(drv client-size)
+drv traffic 40 >/dev/null &
+wait_for 60 test -s "$data/history.json" || fail "the first audit was not saved"
+click_tab 2
+drv click $((W - 240 + 50)) 125  # a second audit, for the comparison card
+sleep 20
+# The loopback adapter's row on the traffic page.
+click_tab 3
+drv set-target 127.0.0.1
+drv click 300 337
+sleep 6
+for tab in 0 1 2 3 4 5; do
+  click_tab "$tab"
+  sleep 0.5
+  capture_png "$out/tab$tab.png" || fail "capture of tab $tab"
+done
+
+# Traffic drawn above the zero line of the overview chart.
+cw=$(( (67 * W - 17822) / 100 ))
+ch=$(( H - 390 > 195 ? H - 390 : 195 ))
+region="$((cw - 60))x$((ch - 100))+262+$((286 + 52))"
+coloured=$(convert "$out/tab0.png" -crop "$region" +repage -fuzz 12% -fill black -opaque '#ED9234' \
+  -fill black -opaque '#00B0B8' -fill white +opaque black -negate -format '%[fx:mean>0]' info:)
+[ "$coloured" = 1 ] || fail "no traffic line above the zero line in tab0.png"
+pass "six tabs captured in $out with traffic moving"
+drv tray-command 102
+wait_product_exit 10 || fail "the program did not end"
