@@ -18,11 +18,8 @@ idle=${1:-60}
 xvfb-run -a -s '-screen 0 1600x1000x24' bash -c '
   wine wineboot -i >/dev/null 2>&1
   wine regedit /S "$(winepath -w "$1/scripts/wine-fonts.reg")" >/dev/null 2>&1
-  wineserver -w
   # A first start outside the measurement, so that Wine has loaded its DLLs.
-  wine "$1/build/windows/tests/e2e/vuko_driver.exe" bench "$(winepath -w "$1/build/windows/Vuko_Virivizude_Ag_ve_Rurozi_Zirazu.exe")" 1 >/dev/null 2>&1 || true
-  wine "$1/build/windows/tests/e2e/vuko_driver.exe" traffic 0 >/dev/null 2>&1 || true
-  wineserver -k; wineserver -w
+  wine "$1/build/windows/tests/e2e/vuko_driver.exe" bench "$(winepath -w "$1/build/windows/Vuko_Virivizude_Ag_ve_Rurozi_Zirazu.exe")" 0 >/dev/null 2>&1 || true
   wine "$1/build/windows/tests/e2e/vuko_driver.exe" bench "$(winepath -w "$1/build/windows/Vuko_Virivizude_Ag_ve_Rurozi_Zirazu.exe")" "$2" 2>/dev/null | tr -d "\r"
   wineserver -k
 ' _ "$root" "$idle"

@@ -33,12 +33,14 @@ if run native-build bash -c 'cmake --preset native >/dev/null && cmake --build -
 fi
 
 if run windows-build bash -c 'cmake --preset windows >/dev/null && cmake --build --preset windows'; then
-  # Windows programs need a prefix (made once for the unit tests) and,
-  # for windows and GDI, a display.
-  wine wineboot -i >/dev/null 2>&1
-  wine regedit /S "$(winepath -w "$root/scripts/wine-fonts.reg")" >/dev/null 2>&1
-  wineserver -w
-  run windows-tests xvfb-run -a -s '-screen 0 1600x1000x24' ctest --preset windows
+  # Windows programs need a prefix and, for windows and GDI, a display. The
+  # prefix is made inside the display's session: one made without a display
+  # cannot open windows later.
+  run windows-tests xvfb-run -a -s '-screen 0 1600x1000x24' bash -c '
+    wine wineboot -i >/dev/null 2>&1
+    wine regedit /S "$(winepath -w "$1/scripts/wine-fonts.reg")" >/dev/null 2>&1
+    wineserver -w
+    ctest --preset windows' _ "$root"
 fi
 
 passed=0; failed=0
