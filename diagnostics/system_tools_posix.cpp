@@ -13,6 +13,7 @@
 
 #include "diagnostics/deadline_call.hpp"
 #include "diagnostics/socket_common.hpp"
+#include "diagnostics/socket_tools.hpp"
 #include "diagnostics/tools.hpp"
 
 namespace vuko {
@@ -106,28 +107,15 @@ std::string numericHost(const Endpoint& e) {
     return host;
 }
 
-class PosixResolver final : public DnsResolver {
-public:
-    Result<std::vector<std::string>> lookup(std::string_view host, Deadline deadline) override {
-        Result<std::vector<Endpoint>> found = resolveBefore(host, {}, deadline);
-        if (!found) return found.error();
-        std::vector<std::string> addresses;
-        for (const Endpoint& e : *found)
-            if (std::string text = numericHost(e); !text.empty()) sockets::addUnique(addresses, text);
-        return addresses;
+// The platform's half of the socket tools.
+struct PosixNet {
+    using Endpoint = vuko::Endpoint;
+    static Result<std::vector<Endpoint>> find(std::string_view host, std::string service,
+                                              Deadline deadline) {
+        return resolveBefore(host, std::move(service), deadline);
     }
-};
-
-class PosixConnector final : public TcpConnector {
-public:
-    Status connect(std::string_view host, int port, Deadline deadline) override {
-        Result<std::vector<Endpoint>> found = resolveBefore(host, std::to_string(port), deadline);
-        if (!found) return found.error();
-        const std::vector<Endpoint>& endpoints = *found;
-        return sockets::connectInTurn(endpoints.size(), deadline, [&](size_t i, Deadline until) {
-            return connectOne(endpoints[i], until);
-        });
-    }
+    static std::string numeric(const Endpoint& e) { return numericHost(e); }
+    static Status connect(const Endpoint& e, Deadline deadline) { return connectOne(e, deadline); }
 };
 
 Result<std::string> noPrograms(Deadline, std::string_view program, const std::vector<std::string>&) {
@@ -138,7 +126,8 @@ Result<std::string> noPrograms(Deadline, std::string_view program, const std::ve
 
 std::shared_ptr<const DiagnosticTools> systemDiagnosticTools() {
     static const auto tools = std::make_shared<const DiagnosticTools>(DiagnosticTools{
-        noPrograms, std::make_shared<PosixResolver>(), std::make_shared<PosixConnector>()});
+        noPrograms, std::make_shared<sockets::EndpointResolver<PosixNet>>(),
+        std::make_shared<sockets::EndpointConnector<PosixNet>>()});
     return tools;
 }
 

@@ -6,6 +6,7 @@
 #include "core/win32_windows.hpp"
 #include "diagnostics/deadline_call.hpp"
 #include "diagnostics/socket_common.hpp"
+#include "diagnostics/socket_tools.hpp"
 #include "diagnostics/tools.hpp"
 
 namespace vuko {
@@ -118,35 +119,23 @@ std::string numericHost(const Endpoint& e) {
     return fromWide(host);
 }
 
-class WinsockResolver final : public DnsResolver {
-public:
-    Result<std::vector<std::string>> lookup(std::string_view host, Deadline deadline) override {
-        Result<std::vector<Endpoint>> found = resolveBefore(host, {}, deadline);
-        if (!found) return found.error();
-        std::vector<std::string> addresses;
-        for (const Endpoint& e : *found)
-            if (std::string text = numericHost(e); !text.empty()) sockets::addUnique(addresses, text);
-        return addresses;
+// The platform's half of the socket tools.
+struct WinsockNet {
+    using Endpoint = vuko::Endpoint;
+    static Result<std::vector<Endpoint>> find(std::string_view host, std::string service,
+                                              Deadline deadline) {
+        return resolveBefore(host, std::move(service), deadline);
     }
-};
-
-class WinsockConnector final : public TcpConnector {
-public:
-    Status connect(std::string_view host, int port, Deadline deadline) override {
-        Result<std::vector<Endpoint>> found = resolveBefore(host, std::to_string(port), deadline);
-        if (!found) return found.error();
-        const std::vector<Endpoint>& endpoints = *found;
-        return sockets::connectInTurn(endpoints.size(), deadline, [&](size_t i, Deadline until) {
-            return connectOne(endpoints[i], until);
-        });
-    }
+    static std::string numeric(const Endpoint& e) { return numericHost(e); }
+    static Status connect(const Endpoint& e, Deadline deadline) { return connectOne(e, deadline); }
 };
 
 }  // namespace
 
 std::shared_ptr<const DiagnosticTools> systemDiagnosticTools() {
     static const auto tools = std::make_shared<const DiagnosticTools>(DiagnosticTools{
-        hiddenOutput, std::make_shared<WinsockResolver>(), std::make_shared<WinsockConnector>()});
+        hiddenOutput, std::make_shared<sockets::EndpointResolver<WinsockNet>>(),
+        std::make_shared<sockets::EndpointConnector<WinsockNet>>()});
     return tools;
 }
 

@@ -101,7 +101,10 @@ std::vector<std::string> regDeleteKey(std::string_view key) {
 }
 
 std::string autostartData(std::string_view programFile) {
-    return "\"" + std::string(programFile) + "\" --background --portable";
+    std::string data = "\"";
+    data += programFile;
+    data += "\" --background --portable";
+    return data;
 }
 
 }  // namespace vuko::install

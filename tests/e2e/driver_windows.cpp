@@ -138,6 +138,9 @@ int bench(const std::wstring& exe, double idleSeconds) {
     if (!painted) return 1;
     // Let start-up work (the first audit, the first passes) settle first.
     std::this_thread::sleep_for(std::chrono::seconds(10));
+    // Markers for a caller that measures the process from the outside too.
+    std::printf("first frame: %.0f ms\nidle start\n", firstFrameMs);
+    std::fflush(stdout);
     const double cpuBefore = cpuSeconds(pi.hProcess);
     const auto idleStart = Clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(idleSeconds * 1000)));
@@ -146,7 +149,7 @@ int bench(const std::wstring& exe, double idleSeconds) {
     PROCESS_MEMORY_COUNTERS pmc{};
     pmc.cb = sizeof pmc;
     GetProcessMemoryInfo(pi.hProcess, &pmc, sizeof pmc);
-    std::printf("first frame: %.0f ms\n", firstFrameMs);
+    std::printf("idle end\n");
     std::printf("own CPU over %.0f s idle: %.3f s = %.2f%% of one core\n", wall, cpu, 100.0 * cpu / wall);
     std::printf("peak working set: %.1f MB\n", pmc.PeakWorkingSetSize / 1048576.0);
     // End it the way a user does: the tray's exit command.
