@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files.hpp"
 #include "desktop/commands.hpp"
 
 namespace vuko {
@@ -163,8 +164,8 @@ TEST_F(Fixture, InstallAsksForElevationAndShowsItsError) {
 
 TEST_F(Fixture, OpenReportsCreatesTheFolderFirst) {
     handleUi("openreports", ui, app, s);
-    const std::string folder = app.base + "/reports";
-    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    const std::string folder = joinPath(app.base, "reports");
+    EXPECT_TRUE(std::filesystem::is_directory(fsPath(folder)));
     EXPECT_EQ(s.calls, (Calls{"open " + folder, "paint"}));
 }
 

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <latch>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "desktop/program_icon_windows.hpp"
@@ -71,13 +72,29 @@ TEST(ProgramIcon, FallsBackToTheDefaultSizeWhenScalingFails) {
     EXPECT_EQ(counting.iconLoads, 1);
 }
 
+// Waits until both threads have arrived. A plain mutex and condition
+// variable: MinGW's std::latch (atomic wait) was seen to hang under Wine.
+class twoThreadMeeting {
+public:
+    void arriveAndWait() {
+        std::unique_lock lock(mu_);
+        if (++arrived_ == 2) cv_.notify_all();
+        cv_.wait(lock, [&] { return arrived_ >= 2; });
+    }
+
+private:
+    std::mutex mu_;
+    std::condition_variable cv_;
+    int arrived_ = 0;
+};
+
 TEST(ProgramIcon, TwoThreadsAtOnceGetOneHandleAndTheLoserIsDestroyed) {
     iconCache cache;
     // Both threads load before either inserts.
-    std::latch bothLoaded(2);
+    twoThreadMeeting bothLoaded;
     countingLoader counting([&](HMODULE m, int32_t size) {
         const HICON icon = systemIconLoader().loadImage(m, size);
-        bothLoaded.arrive_and_wait();
+        bothLoaded.arriveAndWait();
         return icon;
     });
     HICON seen[2] = {};
