@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Figures for the whole program under Wine: time from start to the first
 # painted frame, its own CPU time over 60 s idle with the window open
-# (child processes excluded) and its peak working set.
+# (child processes excluded) and its peak working set. Wine answers 0 for
+# another process's GetProcessTimes, so the CPU time is also read from the
+# Linux side (/proc) of the same process; for scale, Wine's own notepad.exe
+# peaks at about 30 MB resident here.
 # Usage: scripts/bench-program.sh [IDLE_SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -150,8 +150,9 @@ int bench(const std::wstring& exe, double idleSeconds) {
     pmc.cb = sizeof pmc;
     GetProcessMemoryInfo(pi.hProcess, &pmc, sizeof pmc);
     std::printf("idle end\n");
-    std::printf("own CPU over %.0f s idle: %.3f s = %.2f%% of one core\n", wall, cpu, 100.0 * cpu / wall);
-    std::printf("peak working set: %.1f MB\n", pmc.PeakWorkingSetSize / 1048576.0);
+    std::printf("own CPU over %.0f s idle (GetProcessTimes): %.3f s = %.2f%% of one core\n", wall, cpu,
+                100.0 * cpu / wall);
+    std::printf("peak working set (GetProcessMemoryInfo): %.1f MB\n", pmc.PeakWorkingSetSize / 1048576.0);
     // End it the way a user does: the tray's exit command.
     if (HWND tray = FindWindowW(kTrayClass, nullptr)) PostMessageW(tray, WM_COMMAND, 102, 0);
     if (WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
