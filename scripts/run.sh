@@ -13,18 +13,27 @@ cmake --build --preset windows --target vuko_product powershell_standin tracert_
 
 export WINEPREFIX="${VUKO_WINEPREFIX:-$root/build/wine-dev}"
 export WINEDEBUG=-all
-if [ ! -d "$WINEPREFIX" ]; then
-  wine wineboot -i >/dev/null 2>&1
-  wine regedit /S "$(winepath -w "$root/scripts/wine-fonts.reg")" >/dev/null 2>&1
-  wineserver -w
-fi
-export WINEPATH="$(winepath -w "$root/build/windows/tools/powershell_standin");$(winepath -w "$root/build/windows/tools/tracert_standin")"
+export WINEPATH="$(winepath -w "$root/build/windows/tools/powershell_standin" 2>/dev/null);$(winepath -w "$root/build/windows/tools/tracert_standin" 2>/dev/null)"
 
-exe="$root/build/windows/Vuko_Virivizude_Ag_ve_Rurozi_Zirazu.exe"
-# Without an install question: the development copy runs portable.
+# The prefix is made inside the display session that uses it: one made
+# without a display cannot open windows later.
+start='
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wine wineboot -i >/dev/null 2>&1
+    wine regedit /S "$(winepath -w "$1/scripts/wine-fonts.reg")" >/dev/null 2>&1
+  fi
+  wineserver -w
+  # A development copy runs portable: no install question.
+  exec wine "$1/build/windows/Vuko_Virivizude_Ag_ve_Rurozi_Zirazu.exe" --portable "${@:2}"'
 if [ -n "${DISPLAY:-}" ]; then
-  exec wine "$exe" --portable "$@"
+  exec bash -c "$start" _ "$root" "$@"
 else
-  echo "No display: running under Xvfb (screen :99 via xvfb-run)."
-  exec xvfb-run -a -s '-screen 0 1600x1000x24' wine "$exe" --portable "$@"
+  # A virtual screen that anyone on this machine can look at:
+  #   DISPLAY=:99 import -window root shot.png
+  echo "No display: running on the virtual screen :99"
+  Xvfb :99 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'wineserver -k >/dev/null 2>&1; kill $xvfb 2>/dev/null' EXIT
+  sleep 1
+  DISPLAY=:99 bash -c "$start" _ "$root" "$@"
 fi
