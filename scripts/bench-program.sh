@@ -22,9 +22,7 @@ xvfb-run -a -s '-screen 0 1600x1000x24' bash -c '
   root=$1 idle=$2
   driver="$root/build/windows/tests/e2e/vuko_driver.exe"
   exe=$(winepath -w "$root/build/windows/Vuko_Virivizude_Ag_ve_Rurozi_Zirazu.exe")
-  wine wineboot -i >/dev/null 2>&1
-  wine regedit /S "$(winepath -w "$root/scripts/wine-fonts.reg")" >/dev/null 2>&1
-  wineserver -w
+  "$root/scripts/wine-prefix.sh" || exit 1
   # One start outside the measurement, so that Wine has its files cached.
   wine "$driver" bench "$exe" 0 >/dev/null 2>&1 || true
   # The Linux side of the same process: user + system clock ticks.

@@ -18,10 +18,7 @@ export WINEPATH="$(winepath -w "$root/build/windows/tools/powershell_standin" 2>
 # The prefix is made inside the display session that uses it: one made
 # without a display cannot open windows later.
 start='
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    wine wineboot -i >/dev/null 2>&1
-    wine regedit /S "$(winepath -w "$1/scripts/wine-fonts.reg")" >/dev/null 2>&1
-  fi
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then "$1/scripts/wine-prefix.sh" || exit 1; fi
   wineserver -w
   # A development copy runs portable: no install question.
   exec wine "$1/build/windows/Vuko_Virivizude_Ag_ve_Rurozi_Zirazu.exe" --portable "${@:2}"'

@@ -36,11 +36,8 @@ if run windows-build bash -c 'cmake --preset windows >/dev/null && cmake --build
   # Windows programs need a prefix and, for windows and GDI, a display. The
   # prefix is made inside the display's session: one made without a display
   # cannot open windows later.
-  run windows-tests xvfb-run -a -s '-screen 0 1600x1000x24' bash -c '
-    wine wineboot -i >/dev/null 2>&1
-    wine regedit /S "$(winepath -w "$1/scripts/wine-fonts.reg")" >/dev/null 2>&1
-    wineserver -w
-    ctest --preset windows' _ "$root"
+  run windows-tests xvfb-run -a -s '-screen 0 1600x1000x24' bash -c \
+    '"$1/scripts/wine-prefix.sh" && ctest --preset windows' _ "$root"
 fi
 
 passed=0; failed=0

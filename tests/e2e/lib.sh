@@ -29,9 +29,7 @@ pass() { echo "ok: $*"; }
 # Creates the prefix and maps the missing "Segoe UI" to DejaVu Sans, which
 # has the tab glyphs and the Turkish letters (development prefix only).
 prepare_prefix() {
-  wine wineboot -i >/dev/null 2>&1 || true
-  wine regedit /S "$(winepath -w "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-fonts.reg")" >/dev/null 2>&1 || true
-  wineserver -w
+  "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-prefix.sh" || fail "could not make a Wine prefix"
 }
 
 # A Windows environment variable's value inside the prefix, as a Unix path.
