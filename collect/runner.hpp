@@ -24,6 +24,10 @@ inline Deadline deadlineIn(std::chrono::milliseconds limit) {
 Result<std::string> hiddenOutput(Deadline deadline, std::string_view program,
                                  const std::vector<std::string>& arguments);
 
+// The full path of program in the folders of PATH only, empty when it is not
+// there. Implemented for Windows in runner_windows.cpp.
+std::string findProgram(std::string_view program);
+
 // Runs program hidden, output discarded, no time limit; none when it exited 0.
 Status runHidden(std::string_view program, const std::vector<std::string>& arguments);
 

@@ -130,7 +130,7 @@ struct Child {
 // handles. The error holds the failure's own text.
 Result<Child> startHidden(std::string_view program, const std::vector<std::string>& arguments,
                           HANDLE input, HANDLE output) {
-    const std::string fullPath = findOnSearchPath(program, searchPathValue(), regularFileExists);
+    const std::string fullPath = findProgram(program);
     if (fullPath.empty()) return Error{notFoundText(program)};
 
     const std::string commandLine = windowsCommandLine(program, arguments);
@@ -305,6 +305,10 @@ private:
 };
 
 }  // namespace
+
+std::string findProgram(std::string_view program) {
+    return findOnSearchPath(program, searchPathValue(), regularFileExists);
+}
 
 Result<std::string> hiddenOutput(Deadline deadline, std::string_view program,
                                  const std::vector<std::string>& arguments) {

@@ -101,12 +101,7 @@ Status placeProgramFile(const std::string& source, const std::string& target) {
 // Started with its window hidden in a process group of its own, and not
 // waited for: it has to outlive the uninstaller it deletes.
 Status startDetached(std::string_view program, const std::vector<std::string>& arguments) {
-    const std::string full = findOnSearchPath(program, environmentVariable("PATH"),
-                                              [](const std::string& p) {
-                                                  const DWORD a = GetFileAttributesW(u16(p).get());
-                                                  return a != INVALID_FILE_ATTRIBUTES &&
-                                                         !(a & FILE_ATTRIBUTE_DIRECTORY);
-                                              });
+    const std::string full = findProgram(program);
     if (full.empty()) return Error{notFoundText(program)};
     std::wstring commandLine(u16(windowsCommandLine(program, arguments)).get());
     STARTUPINFOW si{};
