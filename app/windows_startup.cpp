@@ -1,11 +1,11 @@
-#include "core/windows_startup.hpp"
+#include "app/windows_startup.hpp"
 
 #include <thread>
 
+#include "app/startup.hpp"
 #include "collect/audit.hpp"
 #include "collect/monitor.hpp"
 #include "core/single_instance_windows.hpp"
-#include "core/startup.hpp"
 #include "core/win32_windows.hpp"
 #include "desktop/desktop_state_windows.hpp"
 #include "desktop/window_windows.hpp"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.hpp"
+#include "app/startup.hpp"
+#include "app/windows_startup.hpp"
 #include "core/switches.hpp"
 #include "core/win32_windows.hpp"
-#include "core/windows_startup.hpp"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // Only the system folder is searched for DLLs, so nothing planted

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.hpp"
+#include "app/startup.hpp"
 
 namespace vuko {
 namespace {
