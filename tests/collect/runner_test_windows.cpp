@@ -304,8 +304,9 @@ struct PaintingWindow {
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"VukoRunnerPaintTest";
         RegisterClassExW(&wc);
-        window = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
-                                 wc.hInstance, nullptr);
+        // Only a visible window is sent WM_PAINT.
+        window = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
+                                 nullptr, nullptr, wc.hInstance, nullptr);
         SetTimer(window, 1, 50, nullptr);
     }
     ~PaintingWindow() { DestroyWindow(window); }
