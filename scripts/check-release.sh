@@ -22,7 +22,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-unzip -q "$zip" -d "$work/unpacked" || fail "the zip does not unpack"
+/usr/bin/python3 -m zipfile -e "$zip" "$work/unpacked" || fail "the zip does not unpack"
 [ "$(ls "$work/unpacked")" = "$name" ] || fail "the zip holds more than the folder $name"
 folder="$work/unpacked/$name"
 expected=$(printf '%s\n' KULLANIM.html SHA256SUMS "$exe")

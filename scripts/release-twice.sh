@@ -2,7 +2,7 @@
 # Shows that a release is reproducible: clones the current commit into two
 # differently named folders under /tmp, runs scripts/release.sh in each and
 # compares the executables and the zips byte for byte. Slow (two full
-# builds); never part of scripts/test.sh.
+# builds); never part of scripts/test.sh. The proven zip ends in dist/.
 # Usage: scripts/release-twice.sh [COMMIT]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,6 +25,9 @@ sha256sum "$a/build/release/$exe" "$b/build/release/$exe" "$zip_a" "$zip_b"
 if cmp "$a/build/release/$exe" "$b/build/release/$exe" && cmp "$zip_a" "$zip_b"; then
   echo "ok: the two clones give the same executable and the same zip"
   bash scripts/check-release.sh "$zip_a"
+  mkdir -p dist
+  cp "$zip_a" "$zip_a.sha256" dist/
+  echo "the zip is in dist/"
   rm -rf "$base"
 else
   echo "FAIL: the builds differ; both are kept in $base" >&2

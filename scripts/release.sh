@@ -13,15 +13,10 @@ export LC_ALL=C TZ=UTC
 check=1
 [ "${1:-}" = "--no-check" ] && check=0
 
+# deps.sh also brings the guide's converter, Debian's python3-markdown,
+# which Debian's own python3 finds.
 bash scripts/deps.sh
-# The guide's converter is Debian's python3-markdown, so Debian's python3.
 py=/usr/bin/python3
-if ! "$py" -c 'import markdown' 2>/dev/null; then
-  sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
-    python3 python3-markdown >/dev/null
-fi
 
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
   SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) || {
