@@ -7,6 +7,7 @@ packages=(
   cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-x86-64-posix
   wine wine64 xvfb xauth imagemagick xdotool fonts-dejavu-core
+  python3 python3-markdown
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
