@@ -13,7 +13,6 @@ data=$(data_dir)
 DPI=96
 px() { echo $(( (2 * $1 * DPI + 96) / 192 )); }
 logical_extent() { echo $(( (96 * ($1 - 1) + 47) / DPI + 1 )); }
-near() { [ $(( $1 - $2 )) -le 1 ] && [ $(( $2 - $1 )) -le 1 ]; }
 
 # The active tab's row has the dark background (#174754) at its right end.
 active_tab_shown() {  # active_tab_shown PNG TAB
@@ -84,13 +83,15 @@ for tab in 0 1 2 3 4 5; do
 done
 pass "six tabs at 144 DPI captured in $out"
 
-# A move to a 96-DPI monitor: Windows suggests the 96-DPI size.
+# A move to a 96-DPI monitor: Windows suggests a rectangle around the
+# 96-DPI client area (the frame stays as it is here: the monitor does not
+# really change).
 click_scaled_tab 3
 read -r _ l t r b < <(drv placement | grep '^window')
-drv dpi-changed 96 "$l" "$t" $(( l + (r - l) * 2 / 3 )) $(( t + (b - t) * 2 / 3 )) || fail "WM_DPICHANGED"
+drv dpi-changed 96 "$l" "$t" $(( l + W96 + (r - l) - W )) $(( t + H96 + (b - t) - H )) || fail "WM_DPICHANGED"
 DPI=96
 read -r W2 H2 < <(drv client-size)
-near "$W2" "$W96" && near "$H2" "$H96" || fail "client ${W2}x${H2} after the change to 96 DPI"
+[ "$W2" = "$W96" ] && [ "$H2" = "$H96" ] || fail "client ${W2}x${H2} after the change to 96 DPI"
 sleep 0.5
 check_edit_rects "$(logical_extent "$W2")"
 click_tab 2
