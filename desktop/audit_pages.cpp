@@ -2,6 +2,7 @@
 
 #include "core/files.hpp"
 #include "core/zoned_time.hpp"
+#include "desktop/display_text.hpp"
 #include "desktop/palette.hpp"
 #include "desktop/widgets.hpp"
 #include "reports/compare.hpp"
@@ -33,15 +34,14 @@ void windowsInfoPage(const frameContext& f) {
 std::vector<std::string> testOutputLines(bool running, std::string_view output) {
     std::string_view s = running ? std::string_view("Test çalışıyor…") : output;
     if (!running && s.empty()) s = "Ağ testi sonucunu burada göreceksiniz.";
-    std::vector<std::string> lines(1);
-    for (const char c : s) {
-        if (c == '\r') continue;
-        if (c == '\n')
-            lines.emplace_back();
-        else
-            lines.back() += c;
+    std::vector<std::string> lines;
+    for (;;) {
+        const size_t end = s.find('\n');
+        // Carriage returns go with the other control characters.
+        lines.push_back(displayLine(s.substr(0, end)));
+        if (end == std::string_view::npos) return lines;
+        s.remove_prefix(end + 1);
     }
-    return lines;
 }
 
 void networkTestsPage(const frameContext& f) {

@@ -15,7 +15,8 @@ void reportsPage(const frameContext& f);
 void settingsPage(const frameContext& f);
 
 // The text the tests page shows: the running note, the last output or the
-// hint, without carriage returns, split at line feeds.
+// hint, split at line feeds, each line as displayLine makes it (tabs
+// expanded, control characters left out).
 std::vector<std::string> testOutputLines(bool running, std::string_view output);
 
 }  // namespace vuko

@@ -8,6 +8,7 @@
 
 #include "collect/traffic.hpp"
 #include "core/zoned_time.hpp"
+#include "desktop/dpi_scale.hpp"
 
 namespace vuko {
 
@@ -43,6 +44,9 @@ struct DesktopState {
     std::string diagOutput;
     windowHandle targetEdit = 0;
     windowHandle portEdit = 0;
+    // Physical pixels per inch of the window's monitor; the frame, the hit
+    // list and clientWidth are in logical pixels (96 per inch).
+    int32_t dpi = kLogicalDpi;
 
     // Registers a target of the frame being painted; uiMu is already held.
     void click(std::string name, int32_t x, int32_t y, int32_t w, int32_t h);
@@ -54,5 +58,11 @@ struct DesktopState {
 DesktopState& desktopState();
 
 constexpr int32_t maxInt32(int32_t a, int32_t b) { return a > b ? a : b; }
+
+// Where the two edit boxes sit on the tests tab, in logical pixels.
+constexpr pixelRect targetBoxRect(int32_t clientWidth) {
+    return {258, 207, maxInt32(clientWidth - 580, 170), 30};
+}
+inline constexpr pixelRect kPortBoxRect{258, 263, 200, 26};
 
 }  // namespace vuko

@@ -4,6 +4,14 @@
 
 namespace vuko {
 
+namespace {
+
+void moveScaled(windowHandle box, const pixelRect& r) {
+    MoveWindow(asWindow(box), r.x, r.y, r.w, r.h, TRUE);
+}
+
+}  // namespace
+
 void paintSoon(DesktopState& ui) {
     windowHandle window;
     {
@@ -30,6 +38,7 @@ void controlsVisibility(DesktopState& ui) {
     int32_t width;
     windowHandle target, port, window;
     int64_t tab;
+    dpiScale scale;
     {
         std::lock_guard lock(ui.uiMu);
         width = ui.clientWidth;
@@ -37,14 +46,19 @@ void controlsVisibility(DesktopState& ui) {
         port = ui.portEdit;
         window = ui.mainWindow;
         tab = ui.activeTab;
+        scale = dpiScale(ui.dpi);
     }
     if (!window) return;
     if (tab == 3) {
         ShowWindow(asWindow(target), SW_SHOW);
         ShowWindow(asWindow(port), SW_SHOW);
-        MoveWindow(asWindow(target), 258, 207, maxInt32(width - 580, 170), 30, TRUE);
-        MoveWindow(asWindow(port), 258, 263, 200, 26, TRUE);
+        moveScaled(target, scale.rect(targetBoxRect(width)));
+        moveScaled(port, scale.rect(kPortBoxRect));
     } else {
+        // Keys must not go on into a box nobody sees.
+        const HWND focus = GetFocus();
+        if (focus && (focus == asWindow(target) || focus == asWindow(port)))
+            SetFocus(asWindow(window));
         ShowWindow(asWindow(target), SW_HIDE);
         ShowWindow(asWindow(port), SW_HIDE);
     }

@@ -29,7 +29,7 @@ constexpr std::array<sidebarTab, 6> kTabs{{
 
 void header(painter& p, int32_t W, iconHandle icon) {
     p.box(0, 0, W, 80, colorCard);
-    if (!p.drawIcon(24, 16, 48, icon)) {
+    if (!p.drawIcon(24, 16, kHeaderIconSize, icon)) {
         p.round(24, 16, 49, 48, 13, colorAccent);
         p.text(34, 17, 40, 45, "V", 31, true, colorCard);
     }

@@ -13,9 +13,11 @@ struct App;
 
 inline constexpr int32_t kMinClientWidth = 770;
 inline constexpr int32_t kMinClientHeight = 580;
+// The header's program icon, in logical pixels.
+inline constexpr int32_t kHeaderIconSize = 48;
 
 // Must be called with ui.uiMu held; takes app.mu for reading only while
-// copying. headerIcon is the 48-px program icon (0 paints the monogram).
+// copying. headerIcon is the program icon at the header's size (0 paints the monogram).
 void drawScreen(painter& p, int32_t W, int32_t H, DesktopState& ui, const App& app,
                 iconHandle headerIcon);
 

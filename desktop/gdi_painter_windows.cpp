@@ -1,15 +1,15 @@
 #include "desktop/gdi_painter_windows.hpp"
 
 #include "core/text.hpp"
+#include "desktop/display_text.hpp"
 
 namespace vuko {
 
 namespace {
 
-// Rectangle edges as 32-bit sums, wrapping like the Win32 side would.
-LONG edge(int32_t origin, int32_t extent) {
-    return static_cast<LONG>(static_cast<int32_t>(static_cast<uint32_t>(origin) +
-                                                  static_cast<uint32_t>(extent)));
+// Edges scaled one by one, so rectangles that meet still meet.
+RECT physical(const dpiScale& scale, int32_t x, int32_t y, int32_t w, int32_t h) {
+    return RECT{scale.px(x), scale.px(y), scale.px(int64_t(x) + w), scale.px(int64_t(y) + h)};
 }
 
 constexpr UINT kTextFormat = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
@@ -46,7 +46,7 @@ HBRUSH gdiPainter::solid(colorRef colour) { return CreateSolidBrush(colour); }
 void gdiPainter::box(int32_t x, int32_t y, int32_t w, int32_t h, colorRef colour) {
     if (w < 1 || h < 1) return;
     ownedObject brush(solid(colour), counts_);
-    const RECT r{x, y, edge(x, w), edge(y, h)};
+    const RECT r = physical(scale_, x, y, w, h);
     FillRect(dc_, &r, static_cast<HBRUSH>(brush.get()));
     brush.release();
 }
@@ -58,7 +58,9 @@ void gdiPainter::round(int32_t x, int32_t y, int32_t w, int32_t h, int32_t corne
     ownedObject pen(CreatePen(PS_SOLID, 1, colour), counts_);
     const HGDIOBJ oldBrush = SelectObject(dc_, brush.get());
     const HGDIOBJ oldPen = SelectObject(dc_, pen.get());
-    RoundRect(dc_, x, y, edge(x, w), edge(y, h), corner, corner);
+    const RECT r = physical(scale_, x, y, w, h);
+    const int32_t c = scale_.length(corner);
+    RoundRect(dc_, r.left, r.top, r.right, r.bottom, c, c);
     SelectObject(dc_, oldBrush);
     SelectObject(dc_, oldPen);
     brush.release();
@@ -67,20 +69,26 @@ void gdiPainter::round(int32_t x, int32_t y, int32_t w, int32_t h, int32_t corne
 
 void gdiPainter::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, colorRef colour,
                       int32_t width) {
-    ownedObject pen(CreatePen(PS_SOLID, width, colour), counts_);
+    ownedObject pen(CreatePen(PS_SOLID, scale_.length(width), colour), counts_);
     const HGDIOBJ old = SelectObject(dc_, pen.get());
-    MoveToEx(dc_, x1, y1, nullptr);
-    LineTo(dc_, x2, y2);
+    MoveToEx(dc_, scale_.px(x1), scale_.px(y1), nullptr);
+    LineTo(dc_, scale_.px(x2), scale_.px(y2));
     SelectObject(dc_, old);
     pen.release();
 }
 
+HFONT createUiFont(int32_t pixelHeight, bool bold) {
+    // A negative height asks for the character height, not the cell's.
+    return CreateFontW(-pixelHeight, 0, 0, 0, bold ? 700 : 400, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                       0, 0, L"Segoe UI");
+}
+
 HFONT gdiPainter::font(int64_t size, bool bold) {
-    const int64_t key = bold ? -size : size;
+    const int32_t height = scale_.length(size);
+    const int64_t key = bold ? -int64_t(height) : height;
     HFONT& slot = fonts_[key];
     if (slot) return slot;
-    slot = CreateFontW(static_cast<int32_t>(-size), 0, 0, 0, bold ? 700 : 400, 0, 0, 0,
-                       DEFAULT_CHARSET, 0, 0, 0, 0, L"Segoe UI");
+    slot = createUiFont(height, bold);
     if (slot) {
         ++counts_.created;
         ++counts_.fontsCreated;
@@ -93,21 +101,24 @@ void gdiPainter::text(int32_t x, int32_t y, int32_t w, int32_t h, std::string_vi
     // DrawTextW reads a NUL-terminated string: a NUL inside the text ends it.
     s = s.substr(0, s.find('\0'));
     if (s.empty() || w < 1) return;
+    std::string shown;
+    if (hasControlCharacter(s)) s = shown = displayLine(s);
     const HFONT f = font(size, bold);
     const HGDIOBJ old = SelectObject(dc_, f);
     SetTextColor(dc_, colour);
     SetBkMode(dc_, TRANSPARENT);
     const std::u16string utf16 = toUtf16(s);
     wide_.assign(utf16.begin(), utf16.end());
-    RECT r{x, y, edge(x, w), edge(y, h)};
+    RECT r = physical(scale_, x, y, w, h);
     DrawTextW(dc_, wide_.c_str(), -1, &r, kTextFormat);
     SelectObject(dc_, old);
 }
 
 bool gdiPainter::drawIcon(int32_t x, int32_t y, int32_t size, iconHandle icon) {
     if (icon == 0 || size < 1) return false;
-    return DrawIconEx(dc_, x, y, reinterpret_cast<HICON>(icon), size, size, 0, nullptr,
-                      DI_NORMAL) != 0;
+    const int32_t side = scale_.length(size);
+    return DrawIconEx(dc_, scale_.px(x), scale_.px(y), reinterpret_cast<HICON>(icon), side, side,
+                      0, nullptr, DI_NORMAL) != 0;
 }
 
 void gdiPainter::cleanup() {

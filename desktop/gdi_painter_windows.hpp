@@ -1,4 +1,5 @@
-// The painter over one GDI device context: the frame's memory DC.
+// The painter over one GDI device context: the frame's memory DC. Callers
+// draw in logical pixels; the painter draws them at the DC's DPI.
 #pragma once
 
 #include <cstdint>
@@ -7,14 +8,20 @@
 #include <vector>
 
 #include "core/win32_windows.hpp"
+#include "desktop/dpi_scale.hpp"
 #include "desktop/painter.hpp"
 
 namespace vuko {
 
+// The dashboard's UI font (Segoe UI) at a character height in physical
+// pixels; the caller deletes it. Also the font of the edit boxes.
+HFONT createUiFont(int32_t pixelHeight, bool bold);
+
 class gdiPainter final : public painter {
 public:
     // dc stays owned by the caller; the painter owns the fonts it creates.
-    explicit gdiPainter(HDC dc) : dc_(dc) {}
+    // dpi: physical pixels per inch of the surface behind dc.
+    explicit gdiPainter(HDC dc, int32_t dpi = kLogicalDpi) : dc_(dc), scale_(dpi) {}
     ~gdiPainter() override { cleanup(); }
     gdiPainter(const gdiPainter&) = delete;
     gdiPainter& operator=(const gdiPainter&) = delete;
@@ -24,14 +31,16 @@ public:
                colorRef colour) override;
     void line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, colorRef colour,
               int32_t width) override;
-    // A text holding a NUL is drawn up to the NUL.
+    // A text holding a NUL is drawn up to the NUL; tabs and other control
+    // characters are drawn as displayLine makes them.
     void text(int32_t x, int32_t y, int32_t w, int32_t h, std::string_view s, int64_t size,
               bool bold, colorRef colour) override;
     bool drawIcon(int32_t x, int32_t y, int32_t size, iconHandle icon) override;
 
     HBRUSH solid(colorRef colour);
-    // The frame's font for size (character height in pixels) and weight,
-    // created on first use; a failed creation is tried again next time.
+    // The frame's font for size (character height in logical pixels) and
+    // weight, created on first use at the painter's DPI; a failed creation
+    // is tried again next time.
     HFONT font(int64_t size, bool bold);
     // Deletes every font of the frame. Also run by the destructor.
     void cleanup();
@@ -51,7 +60,8 @@ private:
     class ownedObject;
 
     HDC dc_;
-    // Key: size for regular weight, −size for bold.
+    dpiScale scale_;
+    // Key: the physical height for regular weight, its negative for bold.
     std::map<int64_t, HFONT> fonts_;
     std::wstring wide_;  // reused for every text of the frame
     objectCounts counts_;

@@ -11,9 +11,12 @@
 #include "core/win32_windows.hpp"
 #include "desktop/commands.hpp"
 #include "desktop/desktop_state_windows.hpp"
+#include "desktop/dpi_windows.hpp"
 #include "desktop/frame.hpp"
 #include "desktop/gdi_painter_windows.hpp"
+#include "desktop/keyboard.hpp"
 #include "desktop/program_icon_windows.hpp"
+#include "desktop/window_placement.hpp"
 #include "diagnostics/network_test.hpp"
 #include "install/platform_windows.hpp"
 #include "reports/explorer.hpp"
@@ -28,6 +31,9 @@ constexpr UINT kDestroyMessage = WM_APP + 1;
 constexpr UINT kRepaintMessage = WM_APP + 2;
 constexpr UINT_PTR kTimerId = 1;
 constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL;  // 0x50800080
+// Logical character height of the edit boxes' text, as the page's labels.
+constexpr int64_t kEditFontSize = 13;
+constexpr int kTestsTab = 3;
 
 App& shownApp() { return *desktopState().desktopApp; }
 
@@ -84,13 +90,16 @@ void onTimer() {
 void onLeftButtonUp(LPARAM lParam) {
     DesktopState& ui = desktopState();
     std::vector<uiButton> targets;
+    dpiScale scale;
     {
         std::lock_guard lock(ui.uiMu);
         targets = ui.buttons;
+        scale = dpiScale(ui.dpi);
     }
     // Signed 16-bit: a point left of or above the client area is negative.
-    const int32_t px = static_cast<int16_t>(lParam & 0xFFFF);
-    const int32_t py = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
+    // The targets are in logical pixels, the point in physical ones.
+    const int32_t px = scale.logical(static_cast<int16_t>(lParam & 0xFFFF));
+    const int32_t py = scale.logical(static_cast<int16_t>((lParam >> 16) & 0xFFFF));
     for (const uiButton& b : targets) {
         if (b.contains(px, py)) {
             WindowServices services(shownApp());
@@ -109,19 +118,27 @@ struct PaintSession {
 };
 
 // One frame painted off-screen and copied in one step, so the window never
-// shows a half-painted frame.
+// shows a half-painted frame. The bitmap has the client area's physical
+// size; the frame is laid out in the logical size that covers it.
 void windowPaint(HWND window) {
     PaintSession session(window);
+    DesktopState& ui = desktopState();
+    int32_t dpi;
+    {
+        std::lock_guard lock(ui.uiMu);
+        dpi = ui.dpi;
+    }
+    const dpiScale scale(dpi);
     RECT r{};
     GetClientRect(window, &r);
-    const int32_t W = r.right, H = r.bottom;
+    const int32_t physicalW = r.right, physicalH = r.bottom;
+    const int32_t W = scale.logicalExtent(physicalW), H = scale.logicalExtent(physicalH);
     HDC mem = CreateCompatibleDC(session.dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(session.dc, W, H);
+    HBITMAP bitmap = CreateCompatibleBitmap(session.dc, physicalW, physicalH);
     HGDIOBJ oldBitmap = SelectObject(mem, bitmap);
-    const iconHandle headerIcon = asIconHandle(programIcon(48));
+    const iconHandle headerIcon = asIconHandle(programIcon(scale.length(kHeaderIconSize)));
     {
-        gdiPainter p(mem);
-        DesktopState& ui = desktopState();
+        gdiPainter p(mem, dpi);
         {
             std::lock_guard lock(ui.uiMu);
             ui.clientWidth = W;
@@ -129,10 +146,123 @@ void windowPaint(HWND window) {
         }
         p.cleanup();
     }
-    BitBlt(session.dc, 0, 0, W, H, mem, 0, 0, SRCCOPY);
+    BitBlt(session.dc, 0, 0, physicalW, physicalH, mem, 0, 0, SRCCOPY);
     SelectObject(mem, oldBitmap);
     DeleteObject(bitmap);
     DeleteDC(mem);
+}
+
+// The edit boxes' font: the dashboard's UI font at the window's DPI, made
+// again when the DPI changes and never shared between two DPIs.
+class editBoxFont {
+public:
+    editBoxFont() = default;
+    editBoxFont(const editBoxFont&) = delete;
+    editBoxFont& operator=(const editBoxFont&) = delete;
+    ~editBoxFont() {
+        if (font_) DeleteObject(font_);
+    }
+
+    void apply(int32_t dpi, HWND target, HWND port) {
+        if (font_ && dpi == dpi_) return;
+        const HFONT font = createUiFont(dpiScale(dpi).length(kEditFontSize), false);
+        if (!font) return;
+        for (const HWND box : {target, port})
+            if (box) SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        if (font_) DeleteObject(font_);
+        font_ = font;
+        dpi_ = dpi;
+    }
+
+private:
+    HFONT font_ = nullptr;
+    int32_t dpi_ = 0;
+};
+
+editBoxFont& editFont() {
+    static editBoxFont font;
+    return font;
+}
+
+struct editBoxes {
+    HWND target, port;
+};
+
+editBoxes currentEditBoxes() {
+    DesktopState& ui = desktopState();
+    std::lock_guard lock(ui.uiMu);
+    return {asWindow(ui.targetEdit), asWindow(ui.portEdit)};
+}
+
+// The window moved to a monitor of another DPI (or the user changed the
+// scale): take the size Windows suggests and lay everything out again.
+void onDpiChanged(HWND window, WPARAM wParam, LPARAM lParam) {
+    const int32_t dpi = LOWORD(wParam);
+    DesktopState& ui = desktopState();
+    {
+        std::lock_guard lock(ui.uiMu);
+        ui.dpi = dpi > 0 ? dpi : kLogicalDpi;
+    }
+    const editBoxes boxes = currentEditBoxes();
+    editFont().apply(dpi, boxes.target, boxes.port);
+    const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+    if (suggested)
+        SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    controlsVisibility();
+    paintSoon();
+}
+
+// The dashboard's keys, looked at before the focused window (the dashboard
+// or one of its edit boxes) gets them. True when the key was used.
+bool dashboardKey(HWND window, const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || (msg.hwnd != window && !IsChild(window, msg.hwnd)))
+        return false;
+    DesktopState& ui = desktopState();
+    int64_t tab;
+    {
+        std::lock_guard lock(ui.uiMu);
+        tab = ui.activeTab;
+    }
+    const editBoxes boxes = currentEditBoxes();
+    keyPress k;
+    k.key = uint32_t(msg.wParam);
+    k.ctrl = GetKeyState(VK_CONTROL) < 0;
+    k.shift = GetKeyState(VK_SHIFT) < 0;
+    k.alt = GetKeyState(VK_MENU) < 0;
+    k.focus = msg.hwnd == boxes.target ? keyFocus::targetBox
+              : msg.hwnd == boxes.port ? keyFocus::portBox
+                                       : keyFocus::window;
+    const std::string command = keyCommand(k, tab);
+    if (command.empty()) return false;
+    if (command == "hide") {
+        // As closing does; without the tray icon the window stays.
+        if (trayReady()) ShowWindow(window, SW_HIDE);
+        return true;
+    }
+    WindowServices services(shownApp());
+    handleUi(command, ui, shownApp(), services);
+    if (command == "tab:" + std::to_string(kTestsTab) && boxes.target) {
+        // Ready for typing a new target over the old one.
+        SetFocus(boxes.target);
+        SendMessageW(boxes.target, EM_SETSEL, 0, -1);
+    }
+    return true;
+}
+
+// The first place of the window: the preferred rectangle when the monitor's
+// work area has room for it, otherwise fitted into the work area.
+void placeWindow(HWND window, int32_t dpi) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    const RECT& w = monitor.rcWork;
+    const pixelRect r = firstWindowRect({w.left, w.top, w.right - w.left, w.bottom - w.top}, dpi,
+                                        windowFrame(WS_OVERLAPPEDWINDOW, kLogicalDpi),
+                                        windowFrame(WS_OVERLAPPEDWINDOW, dpi),
+                                        {kMinClientWidth, kMinClientHeight});
+    SetWindowPos(window, nullptr, r.x, r.y, r.w, r.h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CALLBACK desktopProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -163,6 +293,9 @@ LRESULT CALLBACK desktopProcedure(HWND window, UINT message, WPARAM wParam, LPAR
         case WM_LBUTTONUP:
             onLeftButtonUp(lParam);
             return 0;
+        case WM_DPICHANGED:
+            onDpiChanged(window, wParam, lParam);
+            return 0;
         case kDestroyMessage:
             DestroyWindow(window);
             return 0;
@@ -174,9 +307,9 @@ LRESULT CALLBACK desktopProcedure(HWND window, UINT message, WPARAM wParam, LPAR
     }
 }
 
-HWND createEdit(HWND parent, HMODULE module, const wchar_t* text, int x, int y, int w, int h) {
-    return CreateWindowExW(0, L"EDIT", text, kEditStyle, x, y, w, h, parent, nullptr, module,
-                           nullptr);
+HWND createEdit(HWND parent, HMODULE module, const wchar_t* text, const pixelRect& r) {
+    return CreateWindowExW(0, L"EDIT", text, kEditStyle, r.x, r.y, r.w, r.h, parent, nullptr,
+                           module, nullptr);
 }
 
 }  // namespace
@@ -205,14 +338,21 @@ void runDesktop(App& app, bool background) {
         nativeMessage("Uygulama hatası", "Masaüstü penceresi oluşturulamadı.");
         return;
     }
-    HWND target = createEdit(window, module, L"1.1.1.1", 258, 204, 400, 29);
-    HWND port = createEdit(window, module, L"443", 258, 263, 180, 26);
+    const int32_t dpi = windowDpi(window);
+    const dpiScale scale(dpi);
+    placeWindow(window, dpi);
+    HWND target = createEdit(window, module, L"1.1.1.1", scale.rect(258, 204, 400, 29));
+    HWND port = createEdit(window, module, L"443", scale.rect(258, 263, 180, 26));
+    editFont().apply(dpi, target, port);
+    RECT client{};
+    GetClientRect(window, &client);
     {
         std::lock_guard lock(ui.uiMu);
         ui.mainWindow = asWindowHandle(window);
         ui.targetEdit = asWindowHandle(target);
         ui.portEdit = asWindowHandle(port);
-        ui.clientWidth = 1230;
+        ui.dpi = dpi;
+        ui.clientWidth = scale.logicalExtent(client.right);
     }
     controlsVisibility();
     SetTimer(window, kTimerId, 2000, nullptr);
@@ -230,6 +370,7 @@ void runDesktop(App& app, bool background) {
     MSG msg;
     bool destroyPosted = waiter;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (dashboardKey(window, msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
         if (!destroyPosted && app.done.isClosed())

@@ -198,6 +198,9 @@ TEST(TestOutputLines, SplitsAtLineFeedsWithoutCarriageReturns) {
     EXPECT_EQ(testOutputLines(false, "x\ry"), (lines{"xy"}));
     EXPECT_EQ(testOutputLines(false, ""), (lines{"Ağ testi sonucunu burada göreceksiniz."}));
     EXPECT_EQ(testOutputLines(true, "eski"), (lines{"Test çalışıyor…"}));
+    // ping's statistics lines hold tabs; a font would draw boxes for them.
+    EXPECT_EQ(testOutputLines(false, "Ping\tstatistics:\r\n\x07\tA"),
+              (lines{"Ping    statistics:", "        A"}));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ struct screen {
     int32_t W, H;
     void (*prepare)(DesktopState& ui, App& app);
     bool programIcon = true;  // false: the drawn monogram instead
+    int32_t dpi = kLogicalDpi;  // W and H stay logical
 };
 
 void nothing(DesktopState&, App&) {}
@@ -48,6 +49,10 @@ const screen kScreens[] = {
     {"tests-running.png", 3, 1230, 805, [](DesktopState& ui, App&) { ui.diagRunning = true; }},
     {"size-guard.png", 2, 760, 560, nothing},
     {"monogram.png", 5, 1230, 805, nothing, false},
+    {"overview-144dpi.png", 0, 1230, 805, nothing, true, 144},
+    {"traffic-144dpi.png", 1, 1230, 805, nothing, true, 144},
+    {"tests-144dpi.png", 3, 1230, 805, nothing, true, 144},
+    {"overview-770x580-144dpi.png", 0, 770, 580, nothing, true, 144},
 };
 
 bool writeFile(const std::string& name, const std::string& bytes) {
@@ -92,21 +97,26 @@ int run() {
         DesktopState ui;
         fixture::fillState(ui, s.tab);
         s.prepare(ui, *app);
-        offscreenBitmap bmp(s.W, s.H);
+        const dpiScale scale(s.dpi);
+        const int32_t physicalW = scale.px(s.W), physicalH = scale.px(s.H);
+        offscreenBitmap bmp(physicalW, physicalH);
         if (!bmp.ok()) {
             std::printf("%s: no bitmap\n", s.file.c_str());
             return 1;
         }
-        gdiPainter p(bmp.dc());
+        gdiPainter p(bmp.dc(), s.dpi);
+        const iconHandle icon =
+            s.programIcon ? asIconHandle(programIcon(scale.length(kHeaderIconSize))) : 0;
         {
             std::lock_guard lock(ui.uiMu);
-            drawScreen(p, s.W, s.H, ui, *app, s.programIcon ? asIconHandle(programIcon(48)) : 0);
+            drawScreen(p, s.W, s.H, ui, *app, icon);
         }
         p.cleanup();
         const bool guarded = s.W < kMinClientWidth || s.H < kMinClientHeight;
         const bool painted = looksPainted(bmp, guarded);
-        const bool written = writeFile(s.file, encodePng(uint32_t(s.W), uint32_t(s.H), bmp.rgb()));
-        std::printf("%-24s %dx%d %s%s\n", s.file.c_str(), int(s.W), int(s.H),
+        const bool written =
+            writeFile(s.file, encodePng(uint32_t(physicalW), uint32_t(physicalH), bmp.rgb()));
+        std::printf("%-28s %dx%d %s%s\n", s.file.c_str(), int(physicalW), int(physicalH),
                     painted ? "ok" : "NOT PAINTED", written ? "" : ", NOT WRITTEN");
         if (!painted || !written) ++failures;
     }

@@ -131,6 +131,70 @@ TEST(GdiPainter, LongTextStaysInItsRectangleOnOneLine) {
     EXPECT_EQ(bmp.countOther(0, 0, 300, 100, kWhite), inside);
 }
 
+// Rows of the bitmap holding any pixel other than white.
+int32_t inkRows(const offscreenBitmap& bmp) {
+    int32_t rows = 0;
+    for (int32_t y = 0; y < bmp.height(); ++y)
+        if (bmp.countOther(0, y, bmp.width(), 1, kWhite) > 0) ++rows;
+    return rows;
+}
+
+TEST(GdiPainter, ScaledRectanglesMeetWithoutGapOrOverlap) {
+    for (const int32_t dpi : {96, 120, 144, 192}) {
+        const dpiScale s(dpi);
+        offscreenBitmap bmp(s.px(80), s.px(60));
+        ASSERT_TRUE(bmp.ok());
+        bmp.fill(kWhite);
+        gdiPainter p(bmp.dc(), dpi);
+        p.box(10, 10, 21, 33, colorOrange);
+        p.box(31, 10, 7, 33, colorAccent);  // meets the first on the right
+        p.box(10, 43, 28, 5, colorText);    // and both from below
+        const int32_t left = s.px(10), mid = s.px(31), right = s.px(38);
+        const int32_t top = s.px(10), seam = s.px(43), bottom = s.px(48);
+        EXPECT_EQ(bmp.pixel(mid - 1, top), colorOrange) << dpi;
+        EXPECT_EQ(bmp.pixel(mid, top), colorAccent) << dpi;
+        EXPECT_EQ(bmp.pixel(mid, seam - 1), colorAccent) << dpi;
+        EXPECT_EQ(bmp.pixel(mid, seam), colorText) << dpi;
+        EXPECT_EQ(bmp.pixel(right, top), kWhite) << dpi;
+        EXPECT_EQ(bmp.pixel(left, bottom), kWhite) << dpi;
+        // Together they fill exactly the scaled outer rectangle.
+        EXPECT_EQ(bmp.countOther(0, 0, bmp.width(), bmp.height(), kWhite),
+                  int64_t(right - left) * (bottom - top))
+            << dpi;
+    }
+}
+
+TEST(GdiPainter, TextAndLinesGrowWithTheDpi) {
+    int32_t rows96 = 0;
+    for (const int32_t dpi : {96, 144}) {
+        const dpiScale s(dpi);
+        offscreenBitmap text(s.px(200), s.px(40)), line(s.px(40), s.px(40));
+        text.fill(kWhite);
+        line.fill(kWhite);
+        gdiPainter p(text.dc(), dpi), q(line.dc(), dpi);
+        p.text(5, 0, 190, 40, "ÇĞ gy", 20, true, colorText);
+        q.line(5, 20, 35, 20, colorText, 1);
+        const int32_t rows = inkRows(text);
+        if (dpi == 96) {
+            rows96 = rows;
+        } else {
+            EXPECT_NEAR(rows, rows96 * 1.5, 2.0);
+        }
+        // A one-pixel line stays one logical pixel: two rows at 150 %.
+        EXPECT_EQ(inkRows(line), s.length(1)) << dpi;
+    }
+}
+
+TEST(GdiPainter, TabsAreSpacesAndControlsAreNotDrawn) {
+    offscreenBitmap a(300, 30), b(300, 30);
+    a.fill(kWhite);
+    b.fill(kWhite);
+    gdiPainter pa(a.dc()), pb(b.dc());
+    pa.text(5, 0, 290, 30, "Sent\t= 4\x01\x7f", 14, false, colorText);
+    pb.text(5, 0, 290, 30, "Sent    = 4", 14, false, colorText);
+    EXPECT_EQ(a.rgb(), b.rgb());
+}
+
 TEST(GdiPainter, DrawIconRefusesNoIconAndNoSize) {
     offscreenBitmap bmp(64, 64);
     gdiPainter p(bmp.dc());

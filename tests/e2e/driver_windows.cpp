@@ -2,6 +2,7 @@
 // and the benchmark: finds its windows by class name, posts clicks and
 // commands, reads message boxes and captures the painted client area.
 // One command per run; the exit code says whether it succeeded.
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -205,11 +206,118 @@ int traffic(double secondsToRun) {
     return 0;
 }
 
+// Client rectangles of the edit boxes, one "x y w h visible" line each.
+int editRects() {
+    HWND w = desktop();
+    if (!w) return 1;
+    for (HWND box = FindWindowExW(w, nullptr, L"EDIT", nullptr); box;
+         box = FindWindowExW(w, box, L"EDIT", nullptr)) {
+        RECT r{};
+        GetWindowRect(box, &r);
+        MapWindowPoints(nullptr, w, reinterpret_cast<POINT*>(&r), 2);
+        std::printf("%ld %ld %ld %ld %d\n", r.left, r.top, r.right - r.left, r.bottom - r.top,
+                    IsWindowVisible(box) ? 1 : 0);
+    }
+    return 0;
+}
+
+// "left top right bottom" of the window and of its monitor's work area.
+int placement() {
+    HWND w = desktop();
+    RECT r{};
+    if (!w || !GetWindowRect(w, &r)) return 1;
+    MONITORINFO m{};
+    m.cbSize = sizeof m;
+    if (!GetMonitorInfoW(MonitorFromWindow(w, MONITOR_DEFAULTTONEAREST), &m)) return 1;
+    RECT c{};
+    GetClientRect(w, &c);
+    MapWindowPoints(w, nullptr, reinterpret_cast<POINT*>(&c), 2);
+    std::printf("window %ld %ld %ld %ld\nclient %ld %ld %ld %ld\nwork %ld %ld %ld %ld\ndpi %u\n",
+                r.left, r.top, r.right, r.bottom, c.left, c.top, c.right, c.bottom,
+                m.rcWork.left, m.rcWork.top, m.rcWork.right, m.rcWork.bottom, GetDpiForWindow(w));
+    return 0;
+}
+
+void addKey(std::vector<INPUT>& in, WORD vk, bool up) {
+    INPUT i{};
+    i.type = INPUT_KEYBOARD;
+    i.ki.wVk = vk;
+    i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    in.push_back(i);
+}
+
+// Key presses as a user makes them, to the dashboard in front: "ctrl+4",
+// "ctrl+shift+tab", "enter", "esc", or "text:..." typed character by
+// character.
+int keys(const std::vector<std::string>& specs) {
+    HWND w = desktop();
+    if (!w) return 1;
+    SetForegroundWindow(w);
+    if (!waitUntil(3, [w] { return GetForegroundWindow() == w; })) return 1;
+    for (const std::string& spec : specs) {
+        std::vector<INPUT> in;
+        if (spec.rfind("text:", 0) == 0) {
+            for (const wchar_t c : std::wstring(vuko::u16(spec.substr(5)).get())) {
+                for (const bool up : {false, true}) {
+                    INPUT i{};
+                    i.type = INPUT_KEYBOARD;
+                    i.ki.wScan = c;
+                    i.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+                    in.push_back(i);
+                }
+            }
+        } else {
+            std::vector<WORD> held;
+            std::string rest = spec;
+            for (;;) {
+                const size_t plus = rest.find('+');
+                const std::string part = rest.substr(0, plus);
+                WORD vk = 0;
+                if (part == "ctrl") vk = VK_CONTROL;
+                else if (part == "shift") vk = VK_SHIFT;
+                else if (part == "alt") vk = VK_MENU;
+                else if (part == "enter") vk = VK_RETURN;
+                else if (part == "esc") vk = VK_ESCAPE;
+                else if (part == "tab") vk = VK_TAB;
+                else if (part.size() == 1) vk = static_cast<WORD>(std::toupper(part[0]));
+                else return 2;
+                held.push_back(vk);
+                if (plus == std::string::npos) break;
+                rest = rest.substr(plus + 1);
+            }
+            for (const WORD vk : held) addKey(in, vk, false);
+            for (auto it = held.rbegin(); it != held.rend(); ++it) addKey(in, *it, true);
+        }
+        if (SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT)) != in.size()) return 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    return 0;
+}
+
+// WM_DPICHANGED as Windows sends it when the window moves to a monitor of
+// another DPI. Its suggested rectangle must be in the dashboard's own
+// memory, so it is written there first.
+int dpiChanged(int dpi, RECT suggested) {
+    HWND w = desktop();
+    DWORD pid = 0;
+    if (!w || !GetWindowThreadProcessId(w, &pid)) return 1;
+    const vuko::UniqueHandle process(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, pid));
+    if (!process) return 1;
+    void* remote = VirtualAllocEx(process.get(), nullptr, sizeof suggested, MEM_COMMIT, PAGE_READWRITE);
+    if (!remote) return 1;
+    bool ok = WriteProcessMemory(process.get(), remote, &suggested, sizeof suggested, nullptr);
+    if (ok)
+        SendMessageW(w, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(remote));
+    VirtualFreeEx(process.get(), remote, 0, MEM_RELEASE);
+    return ok ? 0 : 1;
+}
+
 int usage() {
     std::fputs("usage: driver wait-window S | wait-gone S | visible | client-size | click X Y |\n"
                "  set-target TEXT | set-port TEXT | close | tray-command ID |\n"
                "  dialog TITLE S | capture FILE.bmp | pixel X Y | list-windows | traffic S |\n"
-               "  bench EXE IDLE_S\n",
+               "  bench EXE IDLE_S | edit-rects | placement | get-target | keys SPEC... |\n"
+               "  dpi-changed DPI LEFT TOP RIGHT BOTTOM\n",
                stderr);
     return 2;
 }
@@ -217,6 +325,8 @@ int usage() {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    // Coordinates as the dashboard itself sees them, whatever the DPI.
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     std::vector<std::string> a;
     for (int i = 1; i < argc; ++i) a.push_back(vuko::fromWide(argv[i]));
     if (a.empty()) return usage();
@@ -240,6 +350,20 @@ int wmain(int argc, wchar_t** argv) {
         HWND box = editBox(cmd == "set-target" ? 0 : 1);
         return box && SetWindowTextW(box, vuko::u16(a[1]).get()) ? 0 : 1;
     }
+    if (cmd == "get-target") {
+        // Another process's edit box answers only WM_GETTEXT itself.
+        wchar_t text[512] = {};
+        SendMessageW(editBox(0), WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
+        std::printf("%s\n", vuko::fromWide(text).c_str());
+        return editBox(0) ? 0 : 1;
+    }
+    if (cmd == "edit-rects") return editRects();
+    if (cmd == "placement") return placement();
+    if (cmd == "keys" && a.size() >= 2) return keys({a.begin() + 1, a.end()});
+    if (cmd == "dpi-changed" && a.size() == 6)
+        return dpiChanged(static_cast<int>(number(1)),
+                          RECT{static_cast<LONG>(number(2)), static_cast<LONG>(number(3)),
+                               static_cast<LONG>(number(4)), static_cast<LONG>(number(5))});
     if (cmd == "close") return PostMessageW(desktop(), WM_CLOSE, 0, 0) ? 0 : 1;
     if (cmd == "tray-command" && a.size() == 2) {
         HWND tray = FindWindowW(kTrayClass, nullptr);

@@ -3,6 +3,12 @@
 # every Wine process the test started.
 set -euo pipefail
 
+# A test that needs a screen of another size sets E2E_SCREEN (WxH) before
+# sourcing this file; it then runs again on an X screen of its own.
+if [ -n "${E2E_SCREEN:-}" ] && [ "${E2E_ON_SCREEN:-}" != "$E2E_SCREEN" ]; then
+  E2E_ON_SCREEN=$E2E_SCREEN exec xvfb-run -a -s "-screen 0 ${E2E_SCREEN}x24" bash "$0" "$@"
+fi
+
 : "${VUKO_EXE:?path of the product executable}"
 : "${VUKO_BUILD:?the Windows build folder}"
 
@@ -84,5 +90,15 @@ capture_png() {
 # Darkest red value (0..1) in a region of a PNG: text there is dark.
 region_min() { convert "$1" -crop "$2" +repage -format '%[fx:minima.r]' info:; }
 has_text() { awk -v v="$(region_min "$1" "$2")" 'BEGIN { exit !(v < 0.5) }'; }
+
+# Windows' DPI setting in the prefix (96 is 100 %); programs started later
+# see it.
+set_log_pixels() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  wineserver -w
+}
+
+# A pixel colour of a PNG as RRGGBB.
+png_pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
 
 tray_icon_shown() { drv list-windows | grep -q '"Wine System Tray" visible'; }

@@ -4,7 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 prepare_prefix
 out="$VUKO_BUILD/e2e-screens"
-rm -rf "$out"; mkdir -p "$out"
+rm -f "$out"/tab[0-5].png; mkdir -p "$out"
 data=$(data_dir)
 
 start_product --portable

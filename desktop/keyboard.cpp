@@ -1,0 +1,34 @@
+#include "desktop/keyboard.hpp"
+
+namespace vuko {
+
+namespace {
+
+constexpr uint32_t kTab = 0x09, kReturn = 0x0D, kEscape = 0x1B;
+constexpr uint32_t kDigit1 = 0x31, kNumpad1 = 0x61;
+constexpr int64_t kTabCount = 6;
+
+std::string tabCommand(int64_t tab) { return "tab:" + std::to_string(tab); }
+
+}  // namespace
+
+std::string keyCommand(const keyPress& k, int64_t activeTab) {
+    if (k.alt) return {};
+    if (k.ctrl) {
+        for (const uint32_t first : {kDigit1, kNumpad1})
+            if (k.key >= first && k.key < first + kTabCount) return tabCommand(k.key - first);
+        if (k.key == kTab) {
+            const int64_t current = activeTab >= 0 && activeTab < kTabCount ? activeTab : 0;
+            return tabCommand((current + (k.shift ? kTabCount - 1 : 1)) % kTabCount);
+        }
+        return {};
+    }
+    if (k.key == kEscape && !k.shift) return "hide";
+    if (k.key == kReturn && !k.shift) {
+        if (k.focus == keyFocus::targetBox) return "ping";
+        if (k.focus == keyFocus::portBox) return "port";
+    }
+    return {};
+}
+
+}  // namespace vuko

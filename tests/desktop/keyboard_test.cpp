@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "desktop/keyboard.hpp"
+
+namespace vuko {
+namespace {
+
+constexpr uint32_t kTab = 0x09, kReturn = 0x0D, kEscape = 0x1B;
+
+TEST(KeyCommand, TheDashboardKeys) {
+    struct Case {
+        keyPress key;
+        int64_t tab;
+        const char* command;
+    };
+    const auto ctrl = [](uint32_t key, bool shift = false) {
+        return keyPress{key, true, shift, false, keyFocus::window};
+    };
+    const auto plain = [](uint32_t key, keyFocus focus) {
+        return keyPress{key, false, false, false, focus};
+    };
+    const Case cases[] = {
+        {ctrl('1'), 3, "tab:0"},
+        {ctrl('4'), 0, "tab:3"},
+        {ctrl('6'), 0, "tab:5"},
+        {ctrl(0x61 + 2), 0, "tab:2"},  // numeric keypad 3
+        {ctrl('7'), 0, ""},
+        {ctrl('0'), 0, ""},
+        {ctrl(kTab), 0, "tab:1"},
+        {ctrl(kTab), 5, "tab:0"},
+        {ctrl(kTab, true), 0, "tab:5"},
+        {ctrl(kTab, true), 3, "tab:2"},
+        {ctrl(kTab), 42, "tab:1"},  // an unknown tab counts as the first
+        // Ctrl+Alt is AltGr on many layouts, which types a character.
+        {keyPress{'3', true, false, true, keyFocus::targetBox}, 3, ""},
+        {plain(kReturn, keyFocus::targetBox), 3, "ping"},
+        {plain(kReturn, keyFocus::portBox), 3, "port"},
+        {plain(kReturn, keyFocus::window), 3, ""},
+        {plain(kEscape, keyFocus::window), 0, "hide"},
+        {plain(kEscape, keyFocus::portBox), 3, "hide"},
+        {plain('3', keyFocus::targetBox), 3, ""},
+        {plain(kTab, keyFocus::window), 0, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(keyCommand(c.key, c.tab), c.command)
+            << c.key.key << (c.key.ctrl ? " ctrl" : "") << (c.key.shift ? " shift" : "");
+}
+
+}  // namespace
+}  // namespace vuko
