@@ -8,6 +8,7 @@
 
 #include "core/done_signal.hpp"
 #include "core/records.hpp"
+#include "core/usage.hpp"
 
 namespace vuko {
 
@@ -16,7 +17,7 @@ constexpr size_t kHistoryLimit = 60;
 struct App {
     explicit App(std::string dataFolder) : base(std::move(dataFolder)) {}
 
-    // Guards every field up to scanError. Lock order: the desktop mutex
+    // Guards every field up to usage. Lock order: the desktop mutex
     // first, then this one.
     mutable std::shared_mutex mu;
     Live live;
@@ -26,6 +27,7 @@ struct App {
     bool scanning = false;
     ZonedTime lastScan;
     std::string scanError;  // text of the last failed audit; shown nowhere
+    TrafficUsage usage;     // bytes by local day, added by the monitor
 
     const std::string base;  // fixed after creation, read without the lock
     DoneSignal done;

@@ -13,6 +13,9 @@ struct App;
 
 inline constexpr int32_t kMinClientWidth = 770;
 inline constexpr int32_t kMinClientHeight = 580;
+// Sidebar tabs; the last one is the data-usage page.
+inline constexpr int32_t kTabCount = 7;
+inline constexpr int32_t kUsageTab = 6;
 
 // Must be called with ui.uiMu held; takes app.mu for reading only while
 // copying. headerIcon is the 48-px program icon (0 paints the monogram).
