@@ -1,12 +1,15 @@
 // Hidden child processes: CreateProcessW with SW_HIDE, standard input from
 // NUL, standard output and error into one pipe that is read with overlapped
 // I/O on the calling thread, so a flooding child never blocks on a full pipe
-// and the time limit is watched while reading.
+// and the time limit is watched while reading. At most 4 MiB of output is
+// kept; a child that writes more is ended.
+#include <algorithm>
 #include <atomic>
 #include <string>
 
 #include "collect/command_line.hpp"
 #include "collect/runner.hpp"
+#include "collect/runner_output.hpp"
 #include "core/text.hpp"
 #include "core/win32_windows.hpp"
 
@@ -205,6 +208,8 @@ public:
     }
 
     std::string& captured() { return captured_; }
+    // The child wrote more than kOutputLimit and was ended.
+    bool overflowed() const { return overflowed_; }
 
 private:
     Clock::time_point nextLimit() const {
@@ -240,7 +245,7 @@ private:
             ResetEvent(overlapped_.hEvent);
             DWORD got = 0;
             if (ReadFile(pipe_, buffer_, sizeof(buffer_), &got, &overlapped_)) {
-                captured_.append(buffer_, got);
+                if (!keep(got)) return;
                 continue;
             }
             const DWORD err = GetLastError();
@@ -258,19 +263,33 @@ private:
         pending_ = false;
         DWORD got = 0;
         if (GetOverlappedResult(pipe_, &overlapped_, &got, FALSE)) {
-            captured_.append(buffer_, got);
+            keep(got);
         } else if (GetLastError() != ERROR_MORE_DATA) {
             ended_ = true;
         } else {
-            captured_.append(buffer_, got);
+            keep(got);
         }
+    }
+
+    // Appends what a read brought; past the limit, ends the child and stops
+    // reading. False when reading has stopped.
+    bool keep(DWORD got) {
+        if (got > kOutputLimit - captured_.size()) {
+            captured_.append(buffer_, kOutputLimit - captured_.size());
+            overflowed_ = true;
+            ended_ = true;
+            if (!exited_ && !killed_) kill();
+            return false;
+        }
+        captured_.append(buffer_, got);
+        return true;
     }
 
     void cancelPendingRead() {
         if (!pending_) return;
         CancelIoEx(pipe_, &overlapped_);
         DWORD got = 0;
-        if (GetOverlappedResult(pipe_, &overlapped_, &got, TRUE)) captured_.append(buffer_, got);
+        if (GetOverlappedResult(pipe_, &overlapped_, &got, TRUE) && !overflowed_) keep(got);
         pending_ = false;
     }
 
@@ -300,9 +319,42 @@ private:
     bool ended_ = false;
     bool exited_ = false;
     bool killed_ = false;
+    bool overflowed_ = false;
     Clock::time_point killedAt_{};
     Clock::time_point stopReadingAt_{};
 };
+
+// Console programs write in the OEM code page (857 on Turkish Windows).
+std::string oemToUtf8(std::string_view bytes) {
+    if (bytes.empty()) return {};
+    const int size = static_cast<int>(std::min<size_t>(bytes.size(), 0x7FFFFFFF));
+    const int n = MultiByteToWideChar(CP_OEMCP, 0, bytes.data(), size, nullptr, 0);
+    if (n <= 0) return sanitizeUtf8(bytes);
+    std::wstring wide(n, L'\0');
+    MultiByteToWideChar(CP_OEMCP, 0, bytes.data(), size, wide.data(), n);
+    return fromWide(wide);
+}
+
+// Waits for the process until the deadline; true when it ended. On a thread
+// with windows (runHidden for the autostart switch runs on the window's
+// thread), their paint and timer messages are handled meanwhile so the
+// window keeps painting; clicks and keys wait in the queue until the call
+// returns, so no command can start inside another.
+bool waitKeepingWindowsPainted(HANDLE process, Deadline deadline) {
+    if (!IsGUIThread(FALSE)) return WaitForSingleObject(process, millisecondsUntil(deadline)) == WAIT_OBJECT_0;
+    for (;;) {
+        const DWORD r = MsgWaitForMultipleObjectsEx(1, &process, millisecondsUntil(deadline),
+                                                    QS_PAINT | QS_TIMER | QS_SENDMESSAGE, 0);
+        if (r == WAIT_OBJECT_0) return true;
+        if (r != WAIT_OBJECT_0 + 1) return false;  // the limit, or the wait failed
+        MSG msg;
+        // Bounded, in case a window leaves its area unvalidated.
+        for (int i = 0; i < 64 && (PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE) ||
+                                   PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+             ++i)
+            DispatchMessageW(&msg);
+    }
+}
 
 }  // namespace
 
@@ -327,20 +379,32 @@ Result<std::string> hiddenOutput(Deadline deadline, std::string_view program,
 
     auto loop = std::make_unique<CaptureLoop>(pipe.read.get(), child->process.get(), deadline);
     const DWORD code = loop->run();
-    std::string& captured = loop->captured();
-    if (code != 0) return runFailure(program, exitStatusText(code), captured);
-    return std::string(trimSpace(captured));
+    const std::string text = consoleText(loop->captured(), loop->overflowed(), oemToUtf8);
+    if (loop->overflowed()) return runFailure(program, outputLimitText(), text);
+    if (code != 0) return runFailure(program, exitStatusText(code), text);
+    return std::string(trimSpace(text));
 }
 
 Status runHidden(std::string_view program, const std::vector<std::string>& arguments) {
+    return runHidden(program, arguments, kRunHiddenLimit);
+}
+
+Status runHidden(std::string_view program, const std::vector<std::string>& arguments,
+                 std::chrono::milliseconds limit) {
+    const Deadline deadline = deadlineIn(limit);
     UniqueHandle null = openNullDevice(GENERIC_READ | GENERIC_WRITE);
     if (!null) return Error{win32ErrorText(GetLastError())};
     Result<Child> child = startHidden(program, arguments, null.get(), null.get());
     null.reset();
     if (!child) return child.error();
-    WaitForSingleObject(child->process.get(), INFINITE);
+    HANDLE process = child->process.get();
+    if (!waitKeepingWindowsPainted(process, deadline)) {
+        TerminateProcess(process, 1);
+        WaitForSingleObject(process, millisecondsUntil(deadlineIn(kKillWait)));
+        return Error{runLimitText(limit)};
+    }
     DWORD code = 1;
-    if (!GetExitCodeProcess(child->process.get(), &code)) return Error{win32ErrorText(GetLastError())};
+    if (!GetExitCodeProcess(process, &code)) return Error{win32ErrorText(GetLastError())};
     if (code != 0) return Error{exitStatusText(code)};
     return Status::success();
 }

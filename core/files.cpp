@@ -5,6 +5,7 @@
 #include <memory>
 #include <system_error>
 
+#include "core/file_sync.hpp"
 #include "core/text.hpp"
 
 namespace vuko {
@@ -60,18 +61,23 @@ std::error_code lastError() { return std::error_code(errno, std::generic_categor
 
 }  // namespace
 
-Result<std::string> readFile(std::string_view path) {
+Result<std::string> readFile(std::string_view path, size_t maxBytes) {
     File f = openFile(path, "rb");
     if (!f) return fileError("open", path, lastError());
     std::string data;
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) data.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) {
+        if (n > maxBytes - data.size())
+            return Error{"read " + std::string(path) + ": dosya çok büyük"};
+        data.append(buf, n);
+    }
     if (std::ferror(f.get())) return fileError("read", path, lastError());
     return data;
 }
 
-Status writeFile(std::string_view path, std::string_view bytes, fs::perms mode) {
+Status writeFile(std::string_view path, std::string_view bytes, fs::perms mode,
+                 Durability durability) {
     File f = openFile(path, "wb");
     if (!f) return fileError("open", path, lastError());
 #ifndef _WIN32
@@ -82,6 +88,8 @@ Status writeFile(std::string_view path, std::string_view bytes, fs::perms mode) 
 #endif
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
         return fileError("write", path, lastError());
+    if (durability == Durability::Flushed && !flushToDisk(f.get()))
+        return fileError("flush", path, lastError());
     if (std::fclose(f.release()) != 0) return fileError("close", path, lastError());
     return Status::success();
 }

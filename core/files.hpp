@@ -1,6 +1,7 @@
 // File-system helpers with UTF-8 paths and error texts ready to show.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,9 +17,14 @@ std::string pathText(const std::filesystem::path& p);
 // Joins with the platform's separator.
 std::string joinPath(std::string_view base, std::string_view name);
 
-Result<std::string> readFile(std::string_view path);
-// Creates or truncates; mode applies where the platform has modes.
-Status writeFile(std::string_view path, std::string_view bytes, std::filesystem::perms mode);
+// A file longer than maxBytes is not read; the error says it is too large.
+Result<std::string> readFile(std::string_view path, size_t maxBytes = SIZE_MAX);
+
+enum class Durability { Cached, Flushed };
+// Creates or truncates; mode applies where the platform has modes. Flushed
+// returns only once the bytes are on the disk.
+Status writeFile(std::string_view path, std::string_view bytes, std::filesystem::perms mode,
+                 Durability durability = Durability::Cached);
 // Creates the folder and its missing parents.
 Status createFolders(std::string_view path, std::filesystem::perms mode);
 Status renameFile(std::string_view from, std::string_view to);

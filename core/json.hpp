@@ -43,6 +43,10 @@ public:
     // Skips one value of any depth without recursion.
     void skipValue();
 
+    // Where the reader stands, to come back to a value's start and skip it.
+    size_t offset() const { return pos_; }
+    void seek(size_t offset) { pos_ = offset; }
+
 private:
     void skipSpace();
     std::string_view s_;

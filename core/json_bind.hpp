@@ -23,6 +23,7 @@
 
 #include "core/json.hpp"
 #include "core/result.hpp"
+#include "core/text.hpp"
 #include "core/zoned_time.hpp"
 
 namespace vuko::json {
@@ -155,9 +156,11 @@ void decodeValue(Decoder& d, T& rec, std::string_view field) {
     }
 }
 
-// Decodes text into target. Input that is not JSON changes nothing.
+// Decodes text into target. Input that is not JSON changes nothing; a
+// leading byte-order mark is skipped.
 template <class T>
 Status decodeJson(std::string_view text, T& target) {
+    text = skipByteOrderMark(text);
     if (Status valid = validate(text); !valid) return valid;
     Decoder d(text);
     decodeValue(d, target, "");

@@ -1,14 +1,75 @@
 #include "core/storage.hpp"
 
+#include <filesystem>
+#include <new>
+#include <stdexcept>
+
+#include "core/aside.hpp"
+#include "core/file_sync.hpp"
+#include "core/history_read.hpp"
+
 namespace vuko {
 
 namespace {
 
+bool isRegularFile(std::string_view path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(fsPath(path), ec);
+}
+
+// How much of a file a read took in.
+enum class Taken { Whole, Part, Nothing };
+
+struct Outcome {
+    Taken taken;
+    Status status;
+};
+
+Outcome decodeInto(std::string_view text, Config& value) {
+    if (Status valid = json::validate(skipByteOrderMark(text)); !valid) return {Taken::Nothing, valid};
+    Status s = json::decodeJson(text, value);
+    return {s ? Taken::Whole : Taken::Part, s};
+}
+
+Outcome decodeInto(std::string_view text, std::vector<Snapshot>& value) {
+    HistoryRead read = decodeHistory(text);
+    if (!read.readable) return {Taken::Nothing, *read.problem};
+    value = std::move(read.entries);
+    if (read.problem) return {Taken::Part, *read.problem};
+    return {Taken::Whole, Status::success()};
+}
+
+// Reads one file into value, which is changed only when something was taken.
 template <class T>
-Status loadInto(std::string_view path, T& target) {
-    Result<std::string> bytes = readFile(path);
-    if (!bytes) return bytes.error();
-    return json::decodeJson(*bytes, target);
+Outcome readStored(std::string_view path, T& value) {
+    try {
+        Result<std::string> bytes = readFile(path, kStoredFileLimit);
+        if (!bytes) return {Taken::Nothing, bytes.error()};
+        T decoded = value;
+        Outcome o = decodeInto(*bytes, decoded);
+        if (o.taken != Taken::Nothing) value = std::move(decoded);
+        return o;
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    return {Taken::Nothing, Error{"read " + std::string(path) + ": bellek yetmedi"}};
+}
+
+template <class T>
+Status loadStored(std::string_view path, T& target) {
+    Outcome o = readStored(path, target);
+    if (o.taken == Taken::Whole) return o.status;
+    if (isRegularFile(path)) markForAside(path);
+    if (o.taken == Taken::Nothing) {
+        // A save cut between its two renames leaves only the temporary file.
+        const std::string spare = std::string(path) + ".new";
+        T fromSpare = target;
+        if (pathExists(spare) && readStored(spare, fromSpare).taken == Taken::Whole) {
+            target = std::move(fromSpare);
+            return Status::success();
+        }
+    }
+    return o.status;
 }
 
 std::string parentFolder(std::string_view path) {
@@ -17,18 +78,30 @@ std::string parentFolder(std::string_view path) {
 
 }  // namespace
 
-Status loadJSON(std::string_view path, Config& target) { return loadInto(path, target); }
+Status loadJSON(std::string_view path, Config& target) { return loadStored(path, target); }
 Status loadJSON(std::string_view path, std::vector<Snapshot>& target) {
-    return loadInto(path, target);
+    return loadStored(path, target);
 }
 
-Status replaceFile(std::string_view path, std::string_view bytes) {
+const SaveSteps& platformSaveSteps() {
+    static const SaveSteps steps{
+        [](std::string_view path, std::string_view bytes) {
+            return writeFile(path, bytes, kOwnerOnlyFile, Durability::Flushed);
+        },
+        renameThrough,
+        removeFile,
+    };
+    return steps;
+}
+
+Status replaceFile(std::string_view path, std::string_view bytes, const SaveSteps& steps) {
+    if (Status s = setAsideIfMarked(path, nowLocal()); !s) return s;
     if (Status s = createFolders(parentFolder(path), kOwnerOnlyFolder); !s) return s;
     const std::string temp = std::string(path) + ".new";
-    if (Status s = writeFile(temp, bytes, kOwnerOnlyFile); !s) return s;
-    if (renameFile(temp, path)) return Status::success();
-    (void)removeFile(path);
-    return renameFile(temp, path);
+    if (Status s = steps.writeFlushed(temp, bytes); !s) return s;
+    if (steps.rename(temp, path)) return Status::success();
+    (void)steps.remove(path);
+    return steps.rename(temp, path);
 }
 
 }  // namespace vuko

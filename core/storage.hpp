@@ -1,7 +1,11 @@
 // Every JSON file is read whole and written through a temporary file and a
-// rename, so an interrupted save leaves the old file or the new one.
+// rename, so an interrupted save leaves the old file or the new one. A file
+// that could not be read in full is copied aside before it is written over
+// (core/aside.hpp), and a save cut between its two renames is recovered
+// from the temporary file.
 #pragma once
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -12,11 +16,32 @@
 
 namespace vuko {
 
+// A larger settings.json or history.json is treated as unreadable.
+constexpr size_t kStoredFileLimit = size_t(64) << 20;
+
+// Never throw, also when memory runs out: the target then keeps what it had
+// (the defaults, an empty history). When path is missing or unreadable but
+// path + ".new" holds a whole file, that one is read.
 Status loadJSON(std::string_view path, Config& target);
+// Entries without a readable time are left out; at most the newest
+// kHistoryReadLimit entries are kept.
 Status loadJSON(std::string_view path, std::vector<Snapshot>& target);
 
-// Writes bytes to path + ".new", then renames it over path.
-Status replaceFile(std::string_view path, std::string_view bytes);
+// The file-system steps of a save; tests replace them to fail a step.
+struct SaveSteps {
+    // Creates or truncates, writes, and returns once the bytes are on disk.
+    std::function<Status(std::string_view path, std::string_view bytes)> writeFlushed;
+    // Replaces an existing target; written through to the disk.
+    std::function<Status(std::string_view from, std::string_view to)> rename;
+    std::function<Status(std::string_view path)> remove;
+};
+const SaveSteps& platformSaveSteps();
+
+// Copies path aside first when it was not read in full; then writes bytes
+// to path + ".new" and renames it over path. When that rename fails, path
+// is deleted and the rename tried once more.
+Status replaceFile(std::string_view path, std::string_view bytes,
+                   const SaveSteps& steps = platformSaveSteps());
 
 template <class T>
 Status saveJSON(std::string_view path, const T& value) {

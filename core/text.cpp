@@ -143,4 +143,21 @@ bool startsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
 }
 
+std::string_view skipByteOrderMark(std::string_view s) {
+    return startsWith(s, "\xEF\xBB\xBF") ? s.substr(3) : s;
+}
+
+bool isValidUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const DecodedRune d = decodeRune(s, i);
+        if (!d.valid) return false;
+        i += d.size;
+    }
+    return true;
+}
+
 }  // namespace vuko

@@ -36,4 +36,9 @@ std::string cutWithEllipsis(std::string_view s, size_t maxBytes);
 
 bool startsWith(std::string_view s, std::string_view prefix);
 
+// Notepad and Windows PowerShell 5.1 put EF BB BF before UTF-8 text.
+std::string_view skipByteOrderMark(std::string_view s);
+// True when every byte belongs to a whole, valid UTF-8 sequence.
+bool isValidUtf8(std::string_view s);
+
 }  // namespace vuko

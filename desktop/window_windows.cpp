@@ -6,6 +6,7 @@
 
 #include "collect/audit.hpp"
 #include "collect/traffic.hpp"
+#include "core/detached.hpp"
 #include "core/storage.hpp"
 #include "core/win32_windows.hpp"
 #include "desktop/commands.hpp"
@@ -219,16 +220,20 @@ void runDesktop(App& app, bool background) {
         ShowWindow(window, SW_SHOW);
         UpdateWindow(window);
     }
-    // The waiter: the window goes when the user ends the program.
-    std::thread([&app, window] {
+    // The waiter: the window goes when the user ends the program. Without
+    // it, the loop looks at the signal itself; the 2-second timer wakes it.
+    const bool waiter = startDetached([&app, window] {
         app.done.wait();
         PostMessageW(window, kDestroyMessage, 0, 0);
-    }).detach();
+    });
 
     MSG msg;
+    bool destroyPosted = waiter;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
+        if (!destroyPosted && app.done.isClosed())
+            destroyPosted = PostMessageW(window, kDestroyMessage, 0, 0);
     }
     std::lock_guard lock(ui.uiMu);
     ui.mainWindow = 0;

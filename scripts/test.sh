@@ -9,6 +9,13 @@ root=$(pwd)
 scripts/deps.sh || exit 1
 [ -x tools/script_check/install.sh ] && { tools/script_check/install.sh || exit 1; }
 
+# One runner test runs Wine in the Turkish locale (OEM code page 857).
+if ! locale -a 2>/dev/null | grep -qix 'tr_TR.utf8'; then
+  [ -f /usr/share/i18n/locales/tr_TR ] ||
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends locales >/dev/null
+  localedef -i tr_TR -f UTF-8 tr_TR.UTF-8 || exit 1
+fi
+
 logs=$(mktemp -d /tmp/vuko-test.XXXXXX)
 export WINEPREFIX="$logs/wineprefix"
 export WINEDEBUG=-all

@@ -2,9 +2,9 @@
 
 #include <atomic>
 #include <mutex>
-#include <thread>
 
 #include "collect/audit.hpp"
+#include "core/detached.hpp"
 #include "core/win32_windows.hpp"
 #include "desktop/desktop_state_windows.hpp"
 #include "desktop/program_icon_windows.hpp"
@@ -81,9 +81,9 @@ LRESULT CALLBACK trayProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             return 0;
         case TrayAction::Exit: {
             // Closed from a task of its own, and only once however often
-            // the command comes.
+            // the command comes; here when no task can be started.
             App* app = trayApp;
-            std::thread([app] { app->done.close(); }).detach();
+            if (!startDetached([app] { app->done.close(); })) app->done.close();
             return 0;
         }
         case TrayAction::ShowMenu:

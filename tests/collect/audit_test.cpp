@@ -13,9 +13,10 @@
 namespace vuko {
 namespace {
 
-using testing_support::eventually;
 using testing_support::scanning;
 using testing_support::TempApp;
+using testing_support::tracked;
+using testing_support::TrackedAudit;
 
 const std::string kEllipsis = "\xE2\x80\xA6";
 
@@ -222,11 +223,13 @@ TEST(Scan, OneAuditAtATime) {
         released.wait();
         return decodeAuditReport(kReport);
     };
-    EXPECT_TRUE(scan(*app, blocking));
+    TrackedAudit first = tracked(blocking);
+    EXPECT_TRUE(scan(*app, std::move(first.audit)));
     EXPECT_TRUE(scanning(*app));
     EXPECT_FALSE(scan(*app, blocking));  // dropped while one runs
     release.set_value();
-    ASSERT_TRUE(eventually([&] { return !scanning(*app); }));
+    ASSERT_TRUE(first.endedWithin());
+    EXPECT_FALSE(scanning(*app));
     EXPECT_EQ(calls.load(), 1);
     std::shared_lock lock(app->mu);
     EXPECT_EQ(app->history.size(), 1u);
@@ -234,16 +237,20 @@ TEST(Scan, OneAuditAtATime) {
 
 TEST(Scan, FailedAuditAllowsTheNextOne) {
     TempApp app;
-    EXPECT_TRUE(scan(*app, reporting("not json")));
-    ASSERT_TRUE(eventually([&] { return !scanning(*app); }));
+    TrackedAudit failing = tracked(reporting("not json"));
+    EXPECT_TRUE(scan(*app, std::move(failing.audit)));
+    ASSERT_TRUE(failing.endedWithin());
     {
         std::shared_lock lock(app->mu);
+        EXPECT_FALSE(app->scanning);
         EXPECT_EQ(app->scanError.rfind("Rurozi raporu işlenemedi: ", 0), 0u);
         EXPECT_TRUE(app->history.empty());
     }
-    EXPECT_TRUE(scan(*app, reporting(kReport)));
-    ASSERT_TRUE(eventually([&] { return !scanning(*app); }));
+    TrackedAudit succeeding = tracked(reporting(kReport));
+    EXPECT_TRUE(scan(*app, std::move(succeeding.audit)));
+    ASSERT_TRUE(succeeding.endedWithin());
     std::shared_lock lock(app->mu);
+    EXPECT_FALSE(app->scanning);
     EXPECT_EQ(app->scanError, "");
     EXPECT_EQ(app->history.size(), 1u);
 }

@@ -138,8 +138,10 @@ TEST_F(WithStandin, AuditNamesComputerAndSystem) {
 
 TEST_F(WithStandin, ScanStoresTheAudit) {
     TempApp app;
-    ASSERT_TRUE(scan(*app));
-    ASSERT_TRUE(eventually([&] { return !testing_support::scanning(*app); }, 60s));
+    // scan(App&) with its platform audit tracked, so the App outlives the task.
+    testing_support::TrackedAudit audit = testing_support::tracked([] { return scanPlatform(); });
+    ASSERT_TRUE(scan(*app, std::move(audit.audit)));
+    ASSERT_TRUE(audit.endedWithin(60s));
     std::shared_lock lock(app->mu);
     EXPECT_EQ(app->scanError, "");
     ASSERT_EQ(app->history.size(), 1u);

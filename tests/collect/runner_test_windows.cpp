@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "collect/runner.hpp"
+#include "collect/runner_output.hpp"
 #include "core/files.hpp"
 #include "core/text.hpp"
 #include "core/win32_windows.hpp"
@@ -138,20 +139,47 @@ TEST_F(Runner, LimitAlreadyPassedStartsNothing) {
     EXPECT_FALSE(pathExists(marker));
 }
 
-TEST_F(Runner, FloodIsReadWhole) {
-    Result<std::string> r = run({"flood", "20000000"}, 60s);
+TEST_F(Runner, OutputUpToTheLimitIsReadWhole) {
+    Result<std::string> r = run({"flood", std::to_string(kOutputLimit)}, 60s);
     ASSERT_TRUE(r.ok()) << r.error().text.substr(0, 200);
-    EXPECT_EQ(r->size(), 20000000u);
+    EXPECT_EQ(r->size(), kOutputLimit);
     EXPECT_EQ(r->find_first_not_of('f'), std::string::npos);
+}
+
+TEST_F(Runner, AChildThatFloodsForeverIsEndedAtTheOutputLimit) {
+    for (const std::string& bytes : {std::to_string(kOutputLimit + 1), std::string("1000000000000")}) {
+        SCOPED_TRACE(bytes);
+        const auto start = std::chrono::steady_clock::now();
+        Result<std::string> r = run({"flood", bytes, "hex", hex("never")}, 30s);
+        const auto took = std::chrono::steady_clock::now() - start;
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().text,
+                  "vuko_helper.exe: çıktı 4 MiB sınırını aştı: " + std::string(350, 'f') + kEllipsis);
+        EXPECT_LT(took, 20s) << "ended by the time limit, not by the output limit";
+    }
 }
 
 TEST_F(Runner, FloodingChildIsStillKilledAtTheLimit) {
     const auto start = std::chrono::steady_clock::now();
-    Result<std::string> r = run({"flood", "20000000", "sleep", "30000", "flood", "20000000"}, 3s);
+    Result<std::string> r = run({"flood", "2000000", "sleep", "30000", "flood", "2000000"}, 3s);
     const auto took = std::chrono::steady_clock::now() - start;
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().text.substr(0, 33), "vuko_helper.exe: exit status 1: f");
     EXPECT_LT(took, 4s);
+}
+
+TEST_F(Runner, OutputIsUtf8WithoutAByteOrderMark) {
+    const struct {
+        std::string written, want;
+    } cases[] = {
+        {"yan\xC4\xB1t\xC4\xB1", "yan\xC4\xB1t\xC4\xB1"},
+        {"\xEF\xBB\xBF{\"computer\": \"PC\"}\r\n", "{\"computer\": \"PC\"}"},
+    };
+    for (const auto& c : cases) {
+        Result<std::string> r = run({"hex", hex(c.written)});
+        ASSERT_TRUE(r.ok()) << r.error().text;
+        EXPECT_EQ(*r, c.want);
+    }
 }
 
 TEST_F(Runner, GrandchildHoldingThePipeDoesNotHoldTheCall) {
@@ -238,6 +266,65 @@ TEST_F(Runner, RunHiddenReportsExitStatus) {
     EXPECT_EQ(s.error().text, "exec: \"vuko_missing.exe\": executable file not found in %PATH%");
 }
 
+TEST_F(Runner, RunHiddenEndsAChildThatHangs) {
+    const std::string marker = joinPath(dir_, "finished");
+    const auto start = std::chrono::steady_clock::now();
+    Status s = runHidden("vuko_helper.exe", {"sleep", "30000", "touch", marker}, 2s);
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error().text, "2 saniyelik süre sınırı aşıldı");
+    EXPECT_GE(took, 2s);
+    EXPECT_LT(took, 5s);
+    // The call returns only once the child has gone.
+    EXPECT_FALSE(pathExists(marker));
+}
+
+// A window on the calling thread that repaints itself on a fast timer and
+// counts its paints and the posted messages it receives.
+struct PaintingWindow {
+    static inline int paints = 0, posted = 0;
+    static LRESULT CALLBACK procedure(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+        switch (m) {
+            case WM_PAINT: {
+                PAINTSTRUCT ps;
+                BeginPaint(w, &ps);
+                EndPaint(w, &ps);
+                ++paints;
+                return 0;
+            }
+            case WM_TIMER: InvalidateRect(w, nullptr, FALSE); return 0;
+            case WM_APP: ++posted; return 0;
+        }
+        return DefWindowProcW(w, m, wp, lp);
+    }
+    PaintingWindow() {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = procedure;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"VukoRunnerPaintTest";
+        RegisterClassExW(&wc);
+        window = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+                                 wc.hInstance, nullptr);
+        SetTimer(window, 1, 50, nullptr);
+    }
+    ~PaintingWindow() { DestroyWindow(window); }
+    HWND window;
+};
+
+TEST_F(Runner, TheWindowKeepsPaintingWhileRunHiddenWaits) {
+    PaintingWindow w;
+    ASSERT_NE(w.window, nullptr);
+    PaintingWindow::paints = PaintingWindow::posted = 0;
+    PostMessageW(w.window, WM_APP, 0, 0);
+    Status s = runHidden("vuko_helper.exe", {"sleep", "30000"}, 1500ms);
+    ASSERT_FALSE(s.ok());
+    EXPECT_GE(PaintingWindow::paints, 5) << "the window did not paint while the call waited";
+    EXPECT_EQ(PaintingWindow::posted, 0) << "a posted command ran inside the call";
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, w.window, WM_APP, WM_APP, PM_REMOVE));
+}
+
 TEST_F(Runner, ParallelRunsKeepTheirOwnOutput) {
     std::vector<std::thread> threads;
     std::vector<std::string> got(4);
@@ -251,6 +338,21 @@ TEST_F(Runner, ParallelRunsKeepTheirOwnOutput) {
     for (auto& t : threads) t.join();
     for (size_t i = 0; i < got.size(); ++i)
         EXPECT_EQ(got[i], std::string(1000 + i, char('a' + i)));
+}
+
+// Run with LANG=tr_TR.UTF-8, Wine's console code page is 857, as on
+// Turkish Windows (ctest entry collect_windows_tests_turkish).
+TEST_F(Runner, TurkishConsoleOutputIsDecodedFromTheOemCodePage) {
+    if (GetOEMCP() != 857) {
+        ASSERT_EQ(environmentVariable("VUKO_TURKISH_LOCALE"), "") << "OEM code page " << GetOEMCP();
+        GTEST_SKIP() << "needs the Turkish OEM code page 857, here " << GetOEMCP();
+    }
+    Result<std::string> r = run({"hex", hex("yan\x8Dt\x8D")});
+    ASSERT_TRUE(r.ok()) << r.error().text;
+    EXPECT_EQ(*r, "yan\xC4\xB1t\xC4\xB1");
+    r = run({"hex", hex("\x98stek zaman a\x9F\x8Dm\x8D"), "exit", "1"});
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().text, "vuko_helper.exe: exit status 1: \xC4\xB0stek zaman a\xC5\x9F\xC4\xB1m\xC4\xB1");
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "collect/audit.hpp"
 #include "core/app.hpp"
 
 namespace vuko::testing_support {
@@ -48,6 +50,29 @@ inline bool eventually(const std::function<bool()>& condition,
         std::this_thread::yield();
     }
     return true;
+}
+
+// A platform audit for scan() that tells when the audit task has fully
+// ended: the task's copy of the function is destroyed only after the task
+// has cleared scanning and released App::mu, so an App destroyed after
+// ended() is never touched by the task.
+struct TrackedAudit {
+    PlatformAudit audit;  // hand this to scan() with std::move
+    std::future<void> ended;
+
+    bool endedWithin(std::chrono::seconds limit = std::chrono::seconds(60)) {
+        return ended.wait_for(limit) == std::future_status::ready;
+    }
+};
+
+inline TrackedAudit tracked(PlatformAudit audit) {
+    struct EndSignal {
+        std::promise<void> promise;
+        ~EndSignal() { promise.set_value(); }
+    };
+    auto signal = std::make_shared<EndSignal>();
+    std::future<void> ended = signal->promise.get_future();
+    return {[audit = std::move(audit), signal] { return audit(); }, std::move(ended)};
 }
 
 inline bool scanning(App& app) {

@@ -152,6 +152,17 @@ TEST(RecordsJson, ABadTimeEndsTheReadWhereItStands) {
     }
 }
 
+TEST(RecordsJson, ALeadingByteOrderMarkIsSkipped) {
+    Config c;
+    ASSERT_TRUE(json::decodeJson("\xEF\xBB\xBF{\"cpuLimit\": 75}", c).ok());
+    EXPECT_EQ(c.CPULimit, 75);
+    Snapshot s;
+    ASSERT_TRUE(json::decodeJson("\xEF\xBB\xBF {\"computer\": \"PC\"}", s).ok());
+    EXPECT_EQ(s.Computer, "PC");
+    // Only at the very start.
+    EXPECT_FALSE(json::decodeJson(" \xEF\xBB\xBF{}", c).ok());
+}
+
 TEST(RecordsJson, InputThatIsNotJsonChangesNothing) {
     Config c;
     c.CPULimit = 33;

@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "core/app.hpp"
+#include "core/aside.hpp"
 #include "core/files.hpp"
+#include "core/history_read.hpp"
 #include "core/storage.hpp"
 
 namespace vuko {
@@ -221,6 +226,235 @@ TEST(SaveJson, AnInterruptedSaveLeavesTheOldOrTheNewFile) {
         const std::string onDisk = *readFile(path);
         ASSERT_TRUE(onDisk == oldText || onDisk == newText) << "round " << round;
     }
+}
+
+// ---- nothing stored is lost ----
+
+const std::string kBom = "\xEF\xBB\xBF";
+
+std::string historyText(int from, int count) {
+    std::vector<Snapshot> list;
+    for (int i = from; i < from + count; ++i) list.push_back(audit(i));
+    return *json::encodeJson(list, true);
+}
+
+std::vector<std::string> asideCopies(const TempFolder& dir, const std::string& name) {
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        const std::string file = e.path().filename().string();
+        if (file.rfind(name + ".bad-", 0) == 0) found.push_back(e.path().string());
+    }
+    return found;
+}
+
+// The IDs of every audit with a time in the file; no size bound here.
+std::set<std::string> auditIds(const std::string& path) {
+    std::set<std::string> ids;
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const Snapshot& s : decodeHistory(text).entries) ids.insert(s.ID);
+    return ids;
+}
+
+TEST(SafeHistory, EveryWholeAuditSurvivesLoadAndOneSave) {
+    // 70 audits of 1 MB each: valid JSON over the 64 MiB bound.
+    std::vector<Snapshot> big;
+    for (int i = 0; i < 70; ++i) {
+        big.push_back(audit(i));
+        big.back().OS = std::string(1 << 20, 'w');
+    }
+    std::string twoAudits = historyText(0, 2);
+    std::string badTime = historyText(0, 3);
+    badTime.replace(badTime.find(formatRFC3339(audit(1).At)), formatRFC3339(audit(1).At).size(),
+                    "dün akşam");
+    std::string wrongType = historyText(0, 2);
+    wrongType.replace(wrongType.find("\"PC-0\""), 6, "42");
+    std::string empties = "[";
+    for (int i = 0; i < 1000000; ++i) empties += i ? ",{}" : "{}";
+    empties += "]";
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<int> whole;  // audits whole in the file
+        size_t loaded;
+        bool asideCopy;
+    } cases[] = {
+        {"byte-order mark", kBom + twoAudits, {0, 1}, 2, false},
+        {"bad time in the middle", badTime, {0, 2}, 2, true},
+        {"wrongly typed value", wrongType, {0, 1}, 2, true},
+        {"70 MB of valid JSON", *json::encodeJson(big, false), {}, 0, true},
+        {"a million empty objects", empties, {}, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string path = dir.file("history.json");
+        ASSERT_TRUE(writeFile(path, c.bytes, kOwnerOnlyFile).ok());
+        if (c.name == std::string("70 MB of valid JSON")) {
+            ASSERT_GT(c.bytes.size(), 70u << 20);
+        }
+        if (c.name == std::string("a million empty objects")) {
+            ASSERT_LT(c.bytes.size(), 3u << 20);
+        }
+
+        auto app = newAppAt(dir.path());
+        EXPECT_EQ(app->history.size(), c.loaded);
+        for (const Snapshot& s : app->history) EXPECT_FALSE(s.At.isZero());
+        EXPECT_EQ(app->latest.At.isZero(), c.loaded == 0);
+        app->historySave(audit(500));
+
+        std::set<std::string> kept = auditIds(path);
+        EXPECT_EQ(kept.size(), c.loaded + 1);
+        const std::vector<std::string> copies = asideCopies(dir, "history.json");
+        ASSERT_EQ(copies.size(), c.asideCopy ? 1u : 0u);
+        for (const std::string& copy : copies) {
+            EXPECT_EQ(*readFile(copy), c.bytes) << "the aside copy is the file as it was";
+            for (const std::string& id : auditIds(copy)) kept.insert(id);
+        }
+        for (int i : c.whole) EXPECT_EQ(kept.count(audit(i).ID), 1u) << "audit " << i;
+        std::vector<Snapshot> onDisk;
+        (void)loadJSON(path, onDisk);
+        for (const Snapshot& s : onDisk) EXPECT_FALSE(s.At.isZero());
+    }
+}
+
+TEST(SafeHistory, TheAsideCopyIsMadeOnceAndNamedByTheTime) {
+    TempFolder dir;
+    const std::string path = dir.file("history.json");
+    ASSERT_TRUE(writeFile(path, "[{\"at\": \"yok\"}]", kOwnerOnlyFile).ok());
+    auto app = newAppAt(dir.path());
+    EXPECT_TRUE(markedForAside(path));
+    app->historySave(audit(1));
+    app->historySave(audit(2));
+    EXPECT_FALSE(markedForAside(path));
+    const std::vector<std::string> copies = asideCopies(dir, "history.json");
+    ASSERT_EQ(copies.size(), 1u);
+    const std::string name = fs::path(copies[0]).filename().string();
+    ASSERT_EQ(name.size(), std::string("history.json.bad-20261214-094455").size()) << name;
+    EXPECT_EQ(name.find_first_not_of("0123456789", 17), 25u) << name;
+    EXPECT_EQ(name.find_first_not_of("0123456789", 26), std::string::npos) << name;
+
+    const ZonedTime at = ZonedTime::fromCivil({2026, 12, 14, 9, 4, 5, 0}, 3 * 3600);
+    EXPECT_EQ(asideName("/d/settings.json", at), "/d/settings.json.bad-20261214-090405");
+}
+
+TEST(SafeHistory, OnlyTheNewestThousandEntriesAreKept) {
+    TempFolder dir;
+    ASSERT_TRUE(writeFile(dir.file("history.json"), historyText(0, 1005), kOwnerOnlyFile).ok());
+    auto app = newAppAt(dir.path());
+    ASSERT_EQ(app->history.size(), kHistoryReadLimit);
+    EXPECT_EQ(app->history.front().Computer, "PC-5");
+    EXPECT_EQ(app->latest.Computer, "PC-1004");
+    EXPECT_TRUE(markedForAside(dir.file("history.json")));
+}
+
+TEST(SafeSettings, AByteOrderMarkAndAWrongTypeKeepTheUsersValues) {
+    TempFolder dir;
+    const std::string path = dir.file("settings.json");
+    ASSERT_TRUE(writeFile(path, kBom + R"({"cpuLimit": 75, "notify": false, "minimized": true})",
+                          kOwnerOnlyFile).ok());
+    auto app = newAppAt(dir.path());
+    EXPECT_EQ(app->cfg.CPULimit, 75);
+    EXPECT_FALSE(app->cfg.Notify);
+    EXPECT_TRUE(app->cfg.Minimized);
+    EXPECT_FALSE(markedForAside(path));
+    ASSERT_TRUE(saveJSON(path, app->cfg).ok());
+    EXPECT_TRUE(asideCopies(dir, "settings.json").empty());
+
+    const std::string typed = R"({"cpuLimit": "çok", "ramLimit": 70})";
+    ASSERT_TRUE(writeFile(path, typed, kOwnerOnlyFile).ok());
+    app = newAppAt(dir.path());
+    EXPECT_EQ(app->cfg.CPULimit, 90);
+    EXPECT_EQ(app->cfg.RAMLimit, 70);
+    ASSERT_TRUE(saveJSON(path, app->cfg).ok());
+    const std::vector<std::string> copies = asideCopies(dir, "settings.json");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(*readFile(copies[0]), typed);
+}
+
+TEST(SafeHistory, ASaveCutBetweenItsRenamesIsRecoveredFromTheNewFile) {
+    TempFolder dir;
+    const std::string path = dir.file("history.json");
+    ASSERT_TRUE(writeFile(path, historyText(0, 2), kOwnerOnlyFile).ok());
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int renames = 0;
+        SaveSteps steps = platformSaveSteps();
+        const auto rename = steps.rename;
+        steps.rename = [&](std::string_view from, std::string_view to) -> Status {
+            if (++renames == 1) return Error{"held open by a scanner"};
+            ::_exit(0);  // the process ends before the second rename
+            return rename(from, to);
+        };
+        (void)replaceFile(path, historyText(0, 3), steps);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_FALSE(pathExists(path));
+    ASSERT_TRUE(pathExists(path + ".new"));
+
+    auto app = newAppAt(dir.path());
+    ASSERT_EQ(app->history.size(), 3u);
+    EXPECT_EQ(app->latest.Computer, "PC-2");
+    app->historySave(audit(3));
+    EXPECT_EQ(auditIds(path).size(), 4u);
+    EXPECT_FALSE(pathExists(path + ".new"));
+}
+
+TEST(SafeHistory, TheNewFileIsReadOnlyWhenWholeAndTheMainFileUnreadable) {
+    const struct {
+        const char* name;
+        std::string main, spare;
+        size_t loaded;
+    } cases[] = {
+        {"main file whole", historyText(0, 1), historyText(0, 4), 1},
+        {"main file not JSON", "[{", historyText(0, 4), 4},
+        {"main file partly read", R"([{"at": "yok"}])", historyText(0, 4), 0},
+        {"new file cut short", "", historyText(0, 4).substr(0, 100), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string path = dir.file("history.json");
+        if (!c.main.empty()) {
+            ASSERT_TRUE(writeFile(path, c.main, kOwnerOnlyFile).ok());
+        }
+        ASSERT_TRUE(writeFile(path + ".new", c.spare, kOwnerOnlyFile).ok());
+        EXPECT_EQ(newAppAt(dir.path())->history.size(), c.loaded);
+    }
+}
+
+TEST(SafeHistory, RunningOutOfMemoryWhileReadingGivesAnEmptyHistory) {
+    TempFolder dir;
+    // 60 MB of valid JSON, under the size bound, with too little memory to read it.
+    std::vector<Snapshot> big;
+    for (int i = 0; i < 60; ++i) {
+        big.push_back(audit(i));
+        big.back().OS = std::string(1 << 20, 'w');
+    }
+    ASSERT_TRUE(writeFile(dir.file("history.json"), *json::encodeJson(big, false), kOwnerOnlyFile).ok());
+    ASSERT_TRUE(writeFile(dir.file("settings.json"), R"({"cpuLimit": 75})", kOwnerOnlyFile).ok());
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t limit = rlim_t(pages) * ::sysconf(_SC_PAGESIZE) + (32u << 20);
+        const rlimit r{limit, limit};
+        if (::setrlimit(RLIMIT_AS, &r) != 0) ::_exit(3);
+        auto app = newAppAt(dir.path());
+        ::_exit(app->history.empty() && app->cfg.CPULimit == 75 ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the read ended the program";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
