@@ -2,12 +2,14 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <shared_mutex>
 #include <string>
 #include <vector>
 
 #include "core/done_signal.hpp"
 #include "core/records.hpp"
+#include "core/result.hpp"
 #include "core/usage.hpp"
 
 namespace vuko {
@@ -35,6 +37,12 @@ struct App {
     // Makes a finished audit the latest, keeps the newest 60 and writes
     // history.json from a copy, outside the lock.
     void historySave(Snapshot snapshot);
+    // Writes traffic-usage.json from a copy taken under the lock; the
+    // monitor and the program's end may save at once, so one at a time.
+    Status usageSave();
+
+private:
+    std::mutex usageFileMu;
 };
 
 // %LOCALAPPDATA%\VukoVirivizude\DorvanetAnaliz (computed, not created).
@@ -45,5 +53,6 @@ std::unique_ptr<App> newAppAt(std::string base);
 
 std::string settingsPath(const App& app);
 std::string historyPath(const App& app);
+std::string usagePath(const App& app);
 
 }  // namespace vuko
