@@ -8,16 +8,18 @@ namespace vuko {
 
 namespace {
 
-uint64_t addSaturating(uint64_t a, uint64_t b) {
-    return a > std::numeric_limits<uint64_t>::max() - b ? std::numeric_limits<uint64_t>::max() : a + b;
-}
-
 void addToAdapter(std::vector<AdapterUsage>& adapters, const AdapterUsage& bytes) {
     auto it = std::find_if(adapters.begin(), adapters.end(),
                            [&](const AdapterUsage& a) { return a.Name == bytes.Name; });
     if (it == adapters.end()) it = adapters.insert(adapters.end(), AdapterUsage{bytes.Name});
-    it->Received = addSaturating(it->Received, bytes.Received);
-    it->Sent = addSaturating(it->Sent, bytes.Sent);
+    it->Received = addBytes(it->Received, bytes.Received);
+    it->Sent = addBytes(it->Sent, bytes.Sent);
+}
+
+template <class Days>
+auto dayAtOrAfter(Days& days, const std::string& date) {
+    return std::lower_bound(days.begin(), days.end(), date,
+                            [](const UsageDay& d, const std::string& key) { return d.Date < key; });
 }
 
 void keepNewest(TrafficUsage& usage) {
@@ -26,6 +28,10 @@ void keepNewest(TrafficUsage& usage) {
 }
 
 }  // namespace
+
+uint64_t addBytes(uint64_t a, uint64_t b) {
+    return a > std::numeric_limits<uint64_t>::max() - b ? std::numeric_limits<uint64_t>::max() : a + b;
+}
 
 std::string usageDateOfDay(int64_t daysSince1970) {
     int64_t y = 0;
@@ -56,11 +62,22 @@ bool validUsageDate(std::string_view date) {
 }
 
 void addToDay(TrafficUsage& usage, const std::string& date, const AdapterUsage& bytes) {
-    auto it = std::lower_bound(usage.Days.begin(), usage.Days.end(), date,
-                               [](const UsageDay& d, const std::string& key) { return d.Date < key; });
+    auto it = dayAtOrAfter(usage.Days, date);
     if (it == usage.Days.end() || it->Date != date) it = usage.Days.insert(it, UsageDay{date, {}});
     addToAdapter(it->Adapters, bytes);
     keepNewest(usage);
+}
+
+AdapterUsage dayTotals(const TrafficUsage& usage, const std::string& date, std::string_view adapter) {
+    AdapterUsage sum;
+    const auto it = dayAtOrAfter(usage.Days, date);
+    if (it == usage.Days.end() || it->Date != date) return sum;
+    for (const AdapterUsage& a : it->Adapters)
+        if (adapter.empty() || a.Name == adapter) {
+            sum.Received = addBytes(sum.Received, a.Received);
+            sum.Sent = addBytes(sum.Sent, a.Sent);
+        }
+    return sum;
 }
 
 size_t tidyUsage(TrafficUsage& usage) {

@@ -28,6 +28,9 @@ struct TrafficUsage {
     std::vector<UsageDay> Days;  // oldest first, one entry per date
 };
 
+// a + b, held at the largest value instead of wrapping.
+uint64_t addBytes(uint64_t a, uint64_t b);
+
 // The local date of t in its own offset, and of a day counted from 1970.
 std::string usageDate(const ZonedTime& t);
 std::string usageDateOfDay(int64_t daysSince1970);
@@ -36,6 +39,10 @@ bool validUsageDate(std::string_view date);
 // Adds to the adapter's totals of that date (saturating), creating the day
 // in date order, and keeps the newest kUsageDayLimit days.
 void addToDay(TrafficUsage& usage, const std::string& date, const AdapterUsage& bytes);
+
+// The bytes of one date, of one adapter or (adapter empty) all of them;
+// sums saturate. Name is left empty.
+AdapterUsage dayTotals(const TrafficUsage& usage, const std::string& date, std::string_view adapter);
 
 // Makes usage read from a file well-formed: days with a date that is not a
 // real calendar date are left out, the rest sorted with one entry per date

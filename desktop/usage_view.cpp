@@ -1,7 +1,6 @@
 #include "desktop/usage_view.hpp"
 
 #include <algorithm>
-#include <limits>
 
 #include "core/usage.hpp"
 #include "desktop/text_format.hpp"
@@ -14,31 +13,13 @@ constexpr std::array<std::string_view, 12> kMonthNames{
     "Ocak", "Şubat", "Mart", "Nisan", "Mayıs", "Haziran",
     "Temmuz", "Ağustos", "Eylül", "Ekim", "Kasım", "Aralık"};
 
-const UsageDay* dayOf(const TrafficUsage& usage, const std::string& date) {
-    const auto it = std::lower_bound(usage.Days.begin(), usage.Days.end(), date,
-                                     [](const UsageDay& d, const std::string& key) { return d.Date < key; });
-    return it != usage.Days.end() && it->Date == date ? &*it : nullptr;
-}
-
-ByteTotals totalsOf(const UsageDay* day, std::string_view adapter) {
-    ByteTotals t;
-    if (!day) return t;
-    for (const AdapterUsage& a : day->Adapters)
-        if (adapter.empty() || a.Name == adapter) t.add(a);
-    return t;
-}
-
-uint64_t addSaturating(uint64_t a, uint64_t b) {
-    return a > std::numeric_limits<uint64_t>::max() - b ? std::numeric_limits<uint64_t>::max() : a + b;
-}
-
 }  // namespace
 
-uint64_t ByteTotals::total() const { return addSaturating(received, sent); }
+uint64_t ByteTotals::total() const { return addBytes(received, sent); }
 
 void ByteTotals::add(const AdapterUsage& a) {
-    received = addSaturating(received, a.Received);
-    sent = addSaturating(sent, a.Sent);
+    received = addBytes(received, a.Received);
+    sent = addBytes(sent, a.Sent);
 }
 
 UsageView usageView(const TrafficUsage& usage, const ZonedTime& today, std::string_view adapter) {
@@ -51,7 +32,7 @@ UsageView usageView(const TrafficUsage& usage, const ZonedTime& today, std::stri
             ZonedTime::fromUnixNanos(today.unixNanos() - back * kDayNanos, today.offsetSeconds);
         const std::string date = usageDate(t);
         view.days[i].label = date.substr(8, 2) + "." + date.substr(5, 2);
-        view.days[i].bytes = totalsOf(dayOf(usage, date), adapter);
+        view.days[i].bytes.add(dayTotals(usage, date, adapter));
     }
     view.today = view.days.back().bytes;
 
@@ -71,9 +52,8 @@ UsageView usageView(const TrafficUsage& usage, const ZonedTime& today, std::stri
     for (const UsageDay& day : usage.Days)
         for (size_t i = 0; i < prefixes.size(); ++i)
             if (day.Date.starts_with(prefixes[i])) {
-                const ByteTotals t = totalsOf(&day, adapter);
-                view.months[i].bytes.received = addSaturating(view.months[i].bytes.received, t.received);
-                view.months[i].bytes.sent = addSaturating(view.months[i].bytes.sent, t.sent);
+                for (const AdapterUsage& a : day.Adapters)
+                    if (adapter.empty() || a.Name == adapter) view.months[i].bytes.add(a);
                 break;
             }
     view.month = view.months.front().bytes;
