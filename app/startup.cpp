@@ -50,6 +50,8 @@ void runInstance(App& app, bool background, InstanceParts& parts) {
     parts.startTray(app);
     if (!background) parts.startFirstAudit(app);
     parts.runDesktop(app, background);
+    // The monitor saves once a minute; the minute since then is saved here.
+    (void)app.usageSave();
     parts.stopTray();
 }
 

@@ -19,7 +19,7 @@ namespace {
 class WindowsInstance final : public InstanceParts {
 public:
     void startMonitor(App& app) override {
-        std::thread([&app] { monitor(app, notifyTray); }).detach();
+        std::thread([&app] { monitor(app, notifyTray, showTrayFigures); }).detach();
     }
     void startTray(App& app) override { std::thread([&app] { vuko::startTray(app); }).detach(); }
     void startFirstAudit(App& app) override { (void)scan(app); }

@@ -3,6 +3,8 @@
 #include <climits>
 #include <mutex>
 
+#include "collect/usage.hpp"
+
 namespace vuko {
 
 namespace {
@@ -39,11 +41,24 @@ void LiveMonitor::pass() {
     live.TotalMemGB = oneDecimal(perf.totalGB);
     live.UsedMemGB = oneDecimal(perf.usedGB);
 
+    std::vector<AdapterUsage> moved;
+    std::optional<LiveFigures> figures;
+    ZonedTime movedSince;
     if (reading.ok()) {
         std::vector<Adapter>& adapters = reading->adapters;
-        if (previousAt_) applyRates(adapters, previous_, rateInterval(at.mono - *previousAt_));
+        if (previousAt_) {
+            applyRates(adapters, previous_, rateInterval(at.mono - *previousAt_));
+            moved = bytesMoved(adapters, previous_);
+            movedSince = previousWall_;
+            figures.emplace();
+            for (const Adapter& a : adapters) {
+                figures->downMbps += a.DownMbps;
+                figures->upMbps += a.UpMbps;
+            }
+        }
         previous_ = rememberReadings(adapters);
         previousAt_ = at.mono;
+        previousWall_ = at.wall;
         live.Adapters = std::move(adapters);
         live.TCPCount = reading->tcpCount;
     } else {
@@ -60,13 +75,36 @@ void LiveMonitor::pass() {
         // A failed reading republishes the adapters of the record it replaces.
         if (!reading.ok()) live.Adapters = std::move(app_.live.Adapters);
         app_.live = std::move(live);
+        if (!moved.empty()) {
+            addUsage(app_.usage, moved, movedSince, at.wall);
+            usageUnsaved_ = true;
+        }
+        if (figures) {
+            const AdapterUsage today = dayTotals(app_.usage, usageDate(at.wall), "");
+            figures->todayBytes = addBytes(today.Received, today.Sent);
+        }
         cfg = app_.cfg;
         lastScan = app_.lastScan;
         scanning = app_.scanning;
     }
 
+    if (figures && deps_.showFigures) deps_.showFigures(*figures);
+    saveUsageWhenDue(at);
     raiseAlerts(perf, at, cfg);
     if (scheduledAuditDue(cfg, scanning, lastScan, at.wall)) deps_.startAudit();
+}
+
+void LiveMonitor::saveUsageWhenDue(const PassTime& at) {
+    if (!usageUnsaved_ || !deps_.saveUsage) return;
+    const std::string today = usageDate(at.wall);
+    const bool due = !usageSavedAt_ || at.mono - *usageSavedAt_ >= kUsageSavePeriod ||
+                     today != usageSavedDate_;
+    if (!due) return;
+    // A failed save is tried again at the next pass: the totals stay in memory.
+    if (!deps_.saveUsage()) return;
+    usageUnsaved_ = false;
+    usageSavedAt_ = at.mono;
+    usageSavedDate_ = today;
 }
 
 void LiveMonitor::raiseAlerts(const PerformanceSample& perf, const PassTime& at, const Config& cfg) {

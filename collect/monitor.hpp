@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "collect/adapters.hpp"
@@ -30,6 +31,17 @@ struct PassTime {
 
 using TrayNotifier = std::function<void(std::string_view title, std::string_view text)>;
 
+// What the tray tip shows after each pass with rates.
+struct LiveFigures {
+    double downMbps = 0;  // all adapters
+    double upMbps = 0;
+    uint64_t todayBytes = 0;  // received and sent today, all adapters
+};
+using FiguresNotifier = std::function<void(const LiveFigures&)>;
+
+// Data usage is saved at most this often, and when the day changes.
+constexpr auto kUsageSavePeriod = std::chrono::seconds(60);
+
 // Everything the loop touches outside App, so it can run in simulated time.
 struct MonitorDeps {
     std::function<PassTime()> now;
@@ -41,6 +53,10 @@ struct MonitorDeps {
     std::function<void()> startAudit;
     // Waits for the next tick; false when the done signal closed first.
     std::function<bool()> waitTick;
+    // Writes the data-usage totals (App::usageSave in the program).
+    std::function<Status()> saveUsage;
+    // Optional: the live figures after every pass with rates.
+    FiguresNotifier showFigures;
 };
 
 // The loop's own state from one pass to the next.
@@ -57,11 +73,16 @@ public:
 
 private:
     void raiseAlerts(const PerformanceSample& perf, const PassTime& at, const Config& cfg);
+    void saveUsageWhenDue(const PassTime& at);
 
     App& app_;
     MonitorDeps deps_;
     PreviousReadings previous_;
     std::optional<std::chrono::steady_clock::time_point> previousAt_;
+    ZonedTime previousWall_;  // of the same reading as previousAt_
+    bool usageUnsaved_ = false;
+    std::optional<std::chrono::steady_clock::time_point> usageSavedAt_;
+    std::string usageSavedDate_;
     uint64_t passIndex_ = 0;
     std::optional<std::chrono::steady_clock::time_point> lastAlert_;  // none: long ago
 };
@@ -75,6 +96,6 @@ void monitor(App& app, MonitorDeps deps);
 // The production loop: the real sampler, the adapter reader under an 8-second
 // limit, a 4-second ticker on app.done and scan(App&). Windows only
 // (monitor_windows.cpp).
-void monitor(App& app, std::function<void(std::string_view title, std::string_view text)> notifyTray);
+void monitor(App& app, TrayNotifier notifyTray, FiguresNotifier showFigures);
 
 }  // namespace vuko

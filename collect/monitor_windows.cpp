@@ -4,7 +4,7 @@
 
 namespace vuko {
 
-void monitor(App& app, std::function<void(std::string_view title, std::string_view text)> notifyTray) {
+void monitor(App& app, TrayNotifier notifyTray, FiguresNotifier showFigures) {
     Ticker ticker(kMonitorPeriod, [] { return std::chrono::steady_clock::now(); },
                   [&app](Ticker::Clock::duration d) { return app.done.waitFor(d); });
     MonitorDeps deps;
@@ -14,6 +14,8 @@ void monitor(App& app, std::function<void(std::string_view title, std::string_vi
     deps.notifyTray = std::move(notifyTray);
     deps.startAudit = [&app] { (void)scan(app); };
     deps.waitTick = [&ticker] { return ticker.next(); };
+    deps.saveUsage = [&app] { return app.usageSave(); };
+    deps.showFigures = std::move(showFigures);
     monitor(app, std::move(deps));
 }
 

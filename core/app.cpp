@@ -20,6 +20,7 @@ std::string appDir() {
 
 std::string settingsPath(const App& app) { return joinPath(app.base, "settings.json"); }
 std::string historyPath(const App& app) { return joinPath(app.base, "history.json"); }
+std::string usagePath(const App& app) { return joinPath(app.base, "traffic-usage.json"); }
 
 std::unique_ptr<App> newAppAt(std::string base) {
     auto app = std::make_unique<App>(std::move(base));
@@ -27,6 +28,7 @@ std::unique_ptr<App> newAppAt(std::string base) {
     // leave the defaults and an empty history.
     (void)loadJSON(settingsPath(*app), app->cfg);
     (void)loadJSON(historyPath(*app), app->history);
+    (void)loadJSON(usagePath(*app), app->usage);
     if (!app->history.empty()) {
         app->latest = app->history.back();
         app->lastScan = app->latest.At;
@@ -48,6 +50,16 @@ void App::historySave(Snapshot snapshot) {
         copy = history;
     }
     (void)saveJSON(historyPath(*this), copy);
+}
+
+Status App::usageSave() {
+    TrafficUsage copy;
+    {
+        std::shared_lock lock(mu);
+        copy = usage;
+    }
+    std::lock_guard file(usageFileMu);
+    return saveJSON(usagePath(*this), copy);
 }
 
 }  // namespace vuko

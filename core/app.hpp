@@ -2,12 +2,15 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <shared_mutex>
 #include <string>
 #include <vector>
 
 #include "core/done_signal.hpp"
 #include "core/records.hpp"
+#include "core/result.hpp"
+#include "core/usage.hpp"
 
 namespace vuko {
 
@@ -16,7 +19,7 @@ constexpr size_t kHistoryLimit = 60;
 struct App {
     explicit App(std::string dataFolder) : base(std::move(dataFolder)) {}
 
-    // Guards every field up to scanError. Lock order: the desktop mutex
+    // Guards every field up to usage. Lock order: the desktop mutex
     // first, then this one.
     mutable std::shared_mutex mu;
     Live live;
@@ -26,6 +29,7 @@ struct App {
     bool scanning = false;
     ZonedTime lastScan;
     std::string scanError;  // text of the last failed audit; shown nowhere
+    TrafficUsage usage;     // bytes by local day, added by the monitor
 
     const std::string base;  // fixed after creation, read without the lock
     DoneSignal done;
@@ -33,6 +37,12 @@ struct App {
     // Makes a finished audit the latest, keeps the newest 60 and writes
     // history.json from a copy, outside the lock.
     void historySave(Snapshot snapshot);
+    // Writes traffic-usage.json from a copy taken under the lock; the
+    // monitor and the program's end may save at once, so one at a time.
+    Status usageSave();
+
+private:
+    std::mutex usageFileMu;
 };
 
 // %LOCALAPPDATA%\VukoVirivizude\DorvanetAnaliz (computed, not created).
@@ -43,5 +53,6 @@ std::unique_ptr<App> newAppAt(std::string base);
 
 std::string settingsPath(const App& app);
 std::string historyPath(const App& app);
+std::string usagePath(const App& app);
 
 }  // namespace vuko

@@ -7,6 +7,7 @@
 #include "core/aside.hpp"
 #include "core/file_sync.hpp"
 #include "core/history_read.hpp"
+#include "core/usage_read.hpp"
 
 namespace vuko {
 
@@ -35,6 +36,14 @@ Outcome decodeInto(std::string_view text, std::vector<Snapshot>& value) {
     HistoryRead read = decodeHistory(text);
     if (!read.readable) return {Taken::Nothing, *read.problem};
     value = std::move(read.entries);
+    if (read.problem) return {Taken::Part, *read.problem};
+    return {Taken::Whole, Status::success()};
+}
+
+Outcome decodeInto(std::string_view text, TrafficUsage& value) {
+    UsageRead read = decodeUsage(text);
+    if (!read.readable) return {Taken::Nothing, *read.problem};
+    value = std::move(read.usage);
     if (read.problem) return {Taken::Part, *read.problem};
     return {Taken::Whole, Status::success()};
 }
@@ -82,6 +91,7 @@ Status loadJSON(std::string_view path, Config& target) { return loadStored(path,
 Status loadJSON(std::string_view path, std::vector<Snapshot>& target) {
     return loadStored(path, target);
 }
+Status loadJSON(std::string_view path, TrafficUsage& target) { return loadStored(path, target); }
 
 const SaveSteps& platformSaveSteps() {
     static const SaveSteps steps{

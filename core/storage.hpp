@@ -13,10 +13,12 @@
 #include "core/records.hpp"
 #include "core/records_json.hpp"
 #include "core/result.hpp"
+#include "core/usage.hpp"
+#include "core/usage_json.hpp"
 
 namespace vuko {
 
-// A larger settings.json or history.json is treated as unreadable.
+// A larger stored file is treated as unreadable.
 constexpr size_t kStoredFileLimit = size_t(64) << 20;
 
 // Never throw, also when memory runs out: the target then keeps what it had
@@ -26,6 +28,9 @@ Status loadJSON(std::string_view path, Config& target);
 // Entries without a readable time are left out; at most the newest
 // kHistoryReadLimit entries are kept.
 Status loadJSON(std::string_view path, std::vector<Snapshot>& target);
+// Days with a date that cannot be read are left out; only the newest
+// kUsageDayLimit dates are kept.
+Status loadJSON(std::string_view path, TrafficUsage& target);
 
 // The file-system steps of a save; tests replace them to fail a step.
 struct SaveSteps {

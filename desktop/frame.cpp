@@ -8,23 +8,29 @@
 #include "desktop/live_pages.hpp"
 #include "desktop/palette.hpp"
 #include "desktop/text_format.hpp"
+#include "desktop/usage_page.hpp"
 
 namespace vuko {
 
 namespace {
+
+constexpr int32_t kTabTop = 144;
+constexpr int32_t kTabPitch = 59;
+constexpr int32_t kTabHeight = 48;
 
 struct sidebarTab {
     std::string_view glyph;
     std::string_view label;
 };
 
-constexpr std::array<sidebarTab, 6> kTabs{{
+constexpr std::array<sidebarTab, kTabCount> kTabs{{
     {"◉", "Genel Bakış"},
     {"⌁", "Ağ Trafiği"},
     {"▣", "Windows Bilgileri"},
     {"◇", "Ağ Testleri"},
     {"▤", "Raporlar"},
     {"⚙", "Ayarlar"},
+    {"⇅", "Veri Kullanımı"},
 }};
 
 void header(painter& p, int32_t W, iconHandle icon) {
@@ -44,10 +50,10 @@ void sidebar(painter& p, int32_t H, DesktopState& ui) {
     p.box(0, 80, 210, H - 80, colorSidebar);
     p.text(19, 104, 181, 30, "ZIRAZU MERKEZİ", 11, true, colorSidebarCaption);
     for (int32_t i = 0; i < int32_t(kTabs.size()); ++i) {
-        const int32_t y = 144 + 59 * i;
+        const int32_t y = kTabTop + kTabPitch * i;
         const bool active = ui.activeTab == i;
         if (active) {
-            p.round(11, y, 188, 48, 12, colorNavActive);
+            p.round(11, y, 188, kTabHeight, 12, colorNavActive);
             p.round(13, y + 9, 4, 30, 2, colorAccent);
         }
         p.text(30, y, 25, 48, kTabs[size_t(i)].glyph, 18, true, colorAccent);
@@ -55,6 +61,8 @@ void sidebar(painter& p, int32_t H, DesktopState& ui) {
                active ? colorCard : colorTabInactive);
         ui.click(formatText("tab:%d", int(i)), 11, y, 188, 48);
     }
+    // On short windows the last tab takes the footer's place.
+    if (H - 70 < kTabTop + kTabPitch * (int32_t(kTabs.size()) - 1) + kTabHeight) return;
     p.text(21, H - 70, 180, 24, "Rurozi ve Ağ Zirazu", 12, true, colorCard);
     p.text(21, H - 47, 180, 22, "Sürüm 3.3.0", 11, false, colorVersion);
 }
@@ -76,6 +84,7 @@ void pageBody(const frameContext& f) {
         case 3: networkTestsPage(f); break;
         case 4: reportsPage(f); break;
         case 5: settingsPage(f); break;
+        case 6: usagePage(f); break;
         default: break;
     }
 }
@@ -94,7 +103,7 @@ void drawScreen(painter& p, int32_t W, int32_t H, DesktopState& ui, const App& a
     header(p, W, headerIcon);
     sidebar(p, H, ui);
 
-    const frameData data = copyFrameData(app);
+    const frameData data = copyFrameData(app, ui);
     const bool livePage = ui.activeTab == 0 || ui.activeTab == 1;
     if (livePage && liveDataMissing(data.live)) {
         waitingCard(p, W);

@@ -4,6 +4,7 @@
 #include <shared_mutex>
 
 #include "core/app.hpp"
+#include "desktop/frame.hpp"
 
 namespace vuko {
 
@@ -28,7 +29,7 @@ adapterTotals totalsOf(const std::vector<Adapter>& adapters) {
     return t;
 }
 
-frameData copyFrameData(const App& app) {
+frameData copyFrameData(const App& app, const DesktopState& ui) {
     frameData d;
     {
         std::shared_lock lock(app.mu);
@@ -39,6 +40,10 @@ frameData copyFrameData(const App& app) {
         d.historyCount = app.history.size();
         if (app.history.size() >= 2)
             d.lastTwo = auditPair{app.history[app.history.size() - 2], app.history.back()};
+        if (ui.activeTab == kUsageTab) {
+            const ZonedTime today = app.live.At.isZero() ? nowLocal() : app.live.At;
+            d.usage = usageView(app.usage, today, ui.selectedAdapter);
+        }
     }
     d.base = app.base;
     d.totals = totalsOf(d.live.Adapters);

@@ -11,6 +11,7 @@
 #include "core/records.hpp"
 #include "desktop/desktop_state.hpp"
 #include "desktop/painter.hpp"
+#include "desktop/usage_view.hpp"
 
 namespace vuko {
 
@@ -43,10 +44,13 @@ struct frameData {
     std::optional<auditPair> lastTwo;
     std::string base;
     adapterTotals totals;
+    // Only while the data-usage page is shown.
+    std::optional<UsageView> usage;
 };
 
-// Takes the App's reader lock only while copying.
-frameData copyFrameData(const App& app);
+// Takes the App's reader lock only while copying. ui (uiMu held) tells
+// which page is shown and which adapter is selected.
+frameData copyFrameData(const App& app, const DesktopState& ui);
 
 // Everything a page routine needs; uiMu is held for the whole frame.
 struct frameContext {

@@ -1,12 +1,13 @@
 #include "desktop/keyboard.hpp"
 
+#include "desktop/frame.hpp"
+
 namespace vuko {
 
 namespace {
 
 constexpr uint32_t kTab = 0x09, kReturn = 0x0D, kEscape = 0x1B;
 constexpr uint32_t kDigit1 = 0x31, kNumpad1 = 0x61;
-constexpr int64_t kTabCount = 6;
 
 std::string tabCommand(int64_t tab) { return "tab:" + std::to_string(tab); }
 

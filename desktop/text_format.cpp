@@ -1,5 +1,6 @@
 #include "desktop/text_format.hpp"
 
+#include <array>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -27,6 +28,19 @@ int32_t truncToInt32(double v) {
     if (v >= 2147483647.0) return INT32_MAX;
     if (v <= -2147483648.0) return INT32_MIN;
     return static_cast<int32_t>(v);
+}
+
+std::string byteSizeText(uint64_t bytes) {
+    if (bytes < 1024) return formatText("%llu B", static_cast<unsigned long long>(bytes));
+    constexpr std::array<const char*, 6> kUnits{"KB", "MB", "GB", "TB", "PB", "EB"};
+    double value = static_cast<double>(bytes) / 1024;
+    size_t unit = 0;
+    // 1023.96 KB would print as "1024.0 KB": such a value belongs to the next unit.
+    while (value >= 1023.95 && unit + 1 < kUnits.size()) {
+        value /= 1024;
+        ++unit;
+    }
+    return formatText("%.1f %s", value, kUnits[unit]);
 }
 
 }  // namespace vuko

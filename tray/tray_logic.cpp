@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/text.hpp"
+#include "desktop/text_format.hpp"
 
 namespace vuko {
 
@@ -36,6 +37,15 @@ void copyUTF16(char16_t* buffer, size_t units, std::string_view text) {
     const size_t n = std::min(wide.size(), units - 1);
     std::copy_n(wide.begin(), n, buffer);
     std::fill(buffer + n, buffer + units, u'\0');
+}
+
+std::string trayTip(double downMbps, double upMbps, uint64_t todayBytes) {
+    const std::string rates = formatText("↓ %.1f Mbps ↑ %.1f Mbps", downMbps, upMbps);
+    const std::string today = " · Bugün " + byteSizeText(todayBytes);
+    for (const std::string& tip : {std::string(kTrayTipName) + "\n" + rates + today,
+                                   std::string(kTrayTipName) + "\n" + rates})
+        if (toUtf16(tip).size() <= kTrayTipUnits) return tip;
+    return std::string(kTrayTipName);
 }
 
 }  // namespace vuko

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vuko {
@@ -24,6 +25,15 @@ enum class TrayAction {
 };
 
 TrayAction trayAction(uint32_t message, uint64_t wParam, int64_t lParam, uint32_t taskbarCreated);
+
+inline constexpr std::string_view kTrayTipName = "Vuko Ruzedivoru Ağ ve Rurozi Zirazu";
+// The 128 units of the record's tip, less its terminating zero.
+inline constexpr size_t kTrayTipUnits = 127;
+
+// The tip with live figures: the name, then "↓ 12.4 Mbps ↑ 1.1 Mbps · Bugün
+// 1.2 GB" on a line of its own. A part that would not fit the tip is left
+// out whole, never cut.
+std::string trayTip(double downMbps, double upMbps, uint64_t todayBytes);
 
 // Writes text as UTF-16 into buffer of `units` units, cut so that the last
 // unit is always the terminating zero.

@@ -15,17 +15,16 @@ namespace vuko {
 namespace {
 
 constexpr wchar_t kTrayClass[] = L"VukoAgRuroziZirazuTray3";
-constexpr char kTip[] = "Vuko Ruzedivoru Ağ ve Rurozi Zirazu";
-
-std::mutex trayMu;               // guards trayWindow
+std::mutex trayMu;               // guards trayWindow and tipText
 HWND trayWindow = nullptr;
+std::string tipText(kTrayTipName);
 std::atomic<bool> iconShown{false};
 // Written once by startTray before the window exists, then only read.
 HICON trayIcon = nullptr;
 UINT taskbarCreated = 0;
 App* trayApp = nullptr;
 
-NOTIFYICONDATAW iconInfo(HWND window) {
+NOTIFYICONDATAW iconInfo(HWND window, std::string_view tip) {
     static_assert(sizeof(NOTIFYICONDATAW) == 976, "the full notification record");
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof data;
@@ -34,18 +33,23 @@ NOTIFYICONDATAW iconInfo(HWND window) {
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = kTrayCallbackMessage;
     data.hIcon = trayIcon;
-    copyUTF16(reinterpret_cast<char16_t*>(data.szTip), std::size(data.szTip), kTip);
+    copyUTF16(reinterpret_cast<char16_t*>(data.szTip), std::size(data.szTip), tip);
     return data;
 }
 
 void addTray(HWND window) {
-    NOTIFYICONDATAW data = iconInfo(window);
+    std::string tip;
+    {
+        std::lock_guard lock(trayMu);
+        tip = tipText;
+    }
+    NOTIFYICONDATAW data = iconInfo(window, tip);
     iconShown = Shell_NotifyIconW(NIM_ADD, &data) != 0;
 }
 
 void deleteTray(HWND window) {
     iconShown = false;
-    NOTIFYICONDATAW data = iconInfo(window);
+    NOTIFYICONDATAW data = iconInfo(window, kTrayTipName);
     Shell_NotifyIconW(NIM_DELETE, &data);
 }
 
@@ -117,7 +121,7 @@ void startTray(App& app) {
     wc.lpszClassName = kTrayClass;
     RegisterClassExW(&wc);
 
-    HWND window = CreateWindowExW(0, kTrayClass, u16(kTip).get(), 0, 0, 0, 0, 0, nullptr, nullptr,
+    HWND window = CreateWindowExW(0, kTrayClass, u16(kTrayTipName).get(), 0, 0, 0, 0, 0, nullptr, nullptr,
                                   module, nullptr);
     if (!window) return;
     {
@@ -160,7 +164,7 @@ void notifyTray(std::string_view title, std::string_view text) {
     // cannot clear the window in the middle of one.
     std::lock_guard lock(trayMu);
     if (!trayWindow) return;
-    NOTIFYICONDATAW data = iconInfo(trayWindow);
+    NOTIFYICONDATAW data = iconInfo(trayWindow, tipText);
     data.uFlags = NIF_INFO;
     copyUTF16(reinterpret_cast<char16_t*>(data.szInfoTitle), std::size(data.szInfoTitle), title);
     copyUTF16(reinterpret_cast<char16_t*>(data.szInfo), std::size(data.szInfo), text);
@@ -169,6 +173,16 @@ void notifyTray(std::string_view title, std::string_view text) {
     // Visible to a debugger or DebugView, and to the whole-program tests.
     const std::string trace = "Vuko balon: " + std::string(title) + ": " + std::string(text);
     OutputDebugStringW(u16(trace).get());
+}
+
+void showTrayFigures(const LiveFigures& figures) {
+    const std::string tip = trayTip(figures.downMbps, figures.upMbps, figures.todayBytes);
+    std::lock_guard lock(trayMu);
+    tipText = tip;
+    if (!trayWindow || !iconShown) return;
+    NOTIFYICONDATAW data = iconInfo(trayWindow, tipText);
+    data.uFlags = NIF_TIP;
+    Shell_NotifyIconW(NIM_MODIFY, &data);
 }
 
 }  // namespace vuko

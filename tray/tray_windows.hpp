@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "collect/monitor.hpp"
 #include "core/app.hpp"
 
 namespace vuko {
@@ -14,6 +15,8 @@ void startTray(App& app);
 void stopTray();
 // A balloon on the icon; does nothing while there is no tray window.
 void notifyTray(std::string_view title, std::string_view text);
+// The tip with the live figures of the last pass (the name alone until then).
+void showTrayFigures(const LiveFigures& figures);
 // True while the icon is known to be in the notification area.
 bool trayReady();
 

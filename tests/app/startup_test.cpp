@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,23 @@ TEST(Startup, AnInstanceStartsItsTasksInOrderAndCreatesTheDataFolder) {
     FakeParts background;
     runInstance(app, true, background);
     EXPECT_EQ(background.calls, (Calls{"monitor", "tray", "desktop hidden", "stopTray"}));
+}
+
+TEST(Startup, TheUsageSinceTheMonitorsLastSaveIsSavedWhenTheWindowIsGone) {
+    const std::string base = testing::TempDir() + "vuko-instance-usage";
+    std::filesystem::remove_all(base);
+    App app(base);
+    struct Parts : FakeParts {
+        void runDesktop(App& app, bool) override {
+            std::unique_lock lock(app.mu);
+            addToDay(app.usage, "2026-12-14", {"Ethernet", 1234, 56});
+        }
+    } parts;
+    runInstance(app, true, parts);
+    auto again = newAppAt(base);
+    ASSERT_EQ(again->usage.Days.size(), 1u);
+    EXPECT_EQ(again->usage.Days[0].Adapters.at(0).Received, 1234u);
+    std::filesystem::remove_all(base);
 }
 
 }  // namespace

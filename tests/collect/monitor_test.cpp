@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "collect/ticker.hpp"
+#include "core/usage.hpp"
 #include "test_support.hpp"
 
 namespace vuko {
@@ -65,6 +66,8 @@ public:
     std::vector<Balloon> balloons;
     std::vector<Live> published;  // the record after each pass
     int audits = 0;
+    std::vector<uint64_t> usageSaves;  // the pass of each save
+    std::vector<LiveFigures> figures;
     Sim sim;
 
     void run(uint64_t passes) {
@@ -87,6 +90,11 @@ public:
             balloons.push_back({pass_, std::string(title), std::string(text)});
         };
         deps.startAudit = [this] { ++audits; };
+        deps.saveUsage = [this] {
+            usageSaves.push_back(pass_);
+            return Status::success();
+        };
+        deps.showFigures = [this](const LiveFigures& f) { figures.push_back(f); };
         deps.waitTick = [this, passes] {
             {
                 std::shared_lock lock(app_.mu);
@@ -433,6 +441,73 @@ TEST(Rates, IntervalAndPercentText) {
     EXPECT_EQ(percentText("RAM: %", 91), "RAM: %91.0");
     EXPECT_EQ(percentText("CPU: %", 100), "CPU: %100.0");
     EXPECT_EQ(percentText("CPU: %", 1e20), "CPU: %100000000000000000000.0");
+}
+
+uint64_t usageOn(const App& app, const char* date, const char* adapter, bool received = true) {
+    const AdapterUsage u = dayTotals(app.usage, date, adapter);
+    return received ? u.Received : u.Sent;
+}
+
+TEST(MonitorUsage, PassesAddTheBytesOfTheSameSourceAndAResetAddsNothing) {
+    TempApp app;
+    MonitorRun run(*app);
+    run.readings = {good({counters("Ethernet", 1000, 100)}),
+                    good({counters("Ethernet", 6000, 300)}),
+                    good({counters("Ethernet", 500, 50)}),  // counter reset: the new base
+                    failed("PowerShell yanıt vermedi"),
+                    good({counters("Ethernet", 900, 80), counters("Wi-Fi", 10, 10)}),
+                    good({counters("Ethernet", 1900, 80), counters("Wi-Fi", 20, 30)})};
+    run.run(6);
+    // 5000 + 0 + 400 (over the failed pass) + 1000; Wi-Fi from its second reading.
+    EXPECT_EQ(usageOn(*app, "2025-03-05", "Ethernet"), 6400u);
+    EXPECT_EQ(usageOn(*app, "2025-03-05", "Ethernet", false), 200u + 30u);
+    EXPECT_EQ(usageOn(*app, "2025-03-05", "Wi-Fi"), 10u);
+    EXPECT_EQ(usageOn(*app, "2025-03-05", "Wi-Fi", false), 20u);
+}
+
+TEST(MonitorUsage, APassAcrossLocalMidnightSplitsItsBytes) {
+    TempApp app;
+    MonitorRun run(*app);
+    // 23:59:58 local, then a pass 4 s later.
+    run.sim.wallBase = ZonedTime::fromCivil(CivilTime{2025, 3, 5, 23, 59, 58, 0}, 3 * 3600);
+    run.readings = {good({counters("Ethernet", 0, 0)}), good({counters("Ethernet", 8000, 4)})};
+    run.run(2);
+    EXPECT_EQ(usageOn(*app, "2025-03-05", "Ethernet"), 4000u);
+    EXPECT_EQ(usageOn(*app, "2025-03-06", "Ethernet"), 4000u);
+    EXPECT_EQ(usageOn(*app, "2025-03-06", "Ethernet", false), 2u);
+}
+
+TEST(MonitorUsage, SavedAtTheFirstDataThenEvery60SecondsAndAtTheDayChange) {
+    TempApp app;
+    MonitorRun run(*app);
+    run.sim.wallBase = ZonedTime::fromCivil(CivilTime{2025, 3, 5, 23, 58, 0, 0}, 3 * 3600);
+    for (uint64_t i = 0; i < 40; ++i) run.readings.push_back(good({counters("Ethernet", 1000 * i, 0)}));
+    run.run(40);
+    // Pass 1 has the first bytes; 60 s later is pass 16; midnight falls
+    // after pass 30 (120 s from 23:58:00); then pass 31 + 15.
+    EXPECT_EQ(run.usageSaves, (std::vector<uint64_t>{1, 16, 30}));
+}
+
+TEST(MonitorUsage, NothingMovedMeansNothingToSave) {
+    TempApp app;
+    MonitorRun run(*app);
+    for (int i = 0; i < 20; ++i) run.readings.push_back(good({counters("Ethernet", 5, 5)}));
+    run.run(20);
+    EXPECT_TRUE(run.usageSaves.empty());
+    EXPECT_TRUE(app->usage.Days.empty());
+}
+
+TEST(MonitorUsage, FiguresAfterEveryPassWithRatesOnly) {
+    TempApp app;
+    MonitorRun run(*app);
+    run.readings = {good({counters("Ethernet", 0, 0), counters("Wi-Fi", 0, 0)}),
+                    good({counters("Ethernet", 5000000, 500000), counters("Wi-Fi", 1000000, 0)}),
+                    failed("PowerShell yanıt vermedi")};
+    run.run(3);
+    ASSERT_EQ(run.figures.size(), 1u);  // none before the first rates, none on a failure
+    EXPECT_DOUBLE_EQ(run.figures[0].downMbps, 10.0 + 2.0);
+    EXPECT_DOUBLE_EQ(run.figures[0].upMbps, 1.0);
+    EXPECT_EQ(run.figures[0].todayBytes, 6500000u);
 }
 
 }  // namespace

@@ -19,28 +19,12 @@
 #include "core/files.hpp"
 #include "core/history_read.hpp"
 #include "core/storage.hpp"
+#include "tests/core/temp_folder.hpp"
 
 namespace vuko {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempFolder {
-public:
-    TempFolder() {
-        static int counter = 0;
-        path_ = fs::temp_directory_path() /
-                ("vuko-core-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    std::string path() const { return path_.string(); }
-    std::string file(const char* name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
 
 Snapshot audit(int n) {
     Snapshot s;

@@ -101,9 +101,9 @@ TEST(NetworkTestsPage, TestButtonsShareTheWidth) {
     for (const Case& c : {Case{1280, {238, 494, 750, 1006}, 246}, Case{770, {238, 366, 494, 622}, 118}}) {
         Frame f(3);
         f.paint(c.W, 805);
-        ASSERT_EQ(f.ui.buttons.size(), 10u);
+        ASSERT_EQ(f.ui.buttons.size(), 11u);
         for (size_t i = 0; i < 4; ++i) {
-            const uiButton& b = f.ui.buttons[6 + i];
+            const uiButton& b = f.ui.buttons[kTabCount + i];
             EXPECT_EQ((rect{b.x, b.y, b.w, b.h}), (rect{c.x[i], 316, c.w, 43})) << b.name;
         }
         EXPECT_EQ(rectOf(f.rounds(16).at(0)), (rect{238, 158, c.W - 266, 136}));
@@ -169,7 +169,7 @@ TEST(ReportsPage, LastAuditTimeAndFolder) {
         const std::array<rect, 4> buttons = {rect{261, 276, 180, 44}, rect{457, 276, 180, 44},
                                              rect{653, 276, 180, 44}, rect{261, 450, 240, 42}};
         for (size_t i = 0; i < 4; ++i) {
-            const uiButton& b = f.ui.buttons[6 + i];
+            const uiButton& b = f.ui.buttons[kTabCount + i];
             EXPECT_EQ((rect{b.x, b.y, b.w, b.h}), buttons[i]) << b.name;
         }
     }
@@ -185,7 +185,7 @@ TEST(SettingsPage, AutostartLabelFollowsTheSetting) {
         const std::array<rect, 3> buttons = {rect{258, 255, 280, 43}, rect{258, 317, 280, 43},
                                              rect{258, 386, 300, 43}};
         for (size_t i = 0; i < 3; ++i) {
-            const uiButton& b = f.ui.buttons[6 + i];
+            const uiButton& b = f.ui.buttons[kTabCount + i];
             EXPECT_EQ((rect{b.x, b.y, b.w, b.h}), buttons[i]) << b.name;
         }
         EXPECT_TRUE(f.p.hasText("Programı kapatmak için tepsi simgesinden Çıkış'ı seçin."));

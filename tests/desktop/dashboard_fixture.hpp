@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +118,28 @@ inline const char* kPingOutput =
     "Approximate round trip times in milli-seconds:\r\n"
     "    Minimum = 0ms, Maximum = 0ms, Average = 0ms\r\n";
 
+// Sixty days up to the live sample's day, growing older: Ethernet k+1 times
+// 100 MiB received and 10 MiB sent k days back, Wi-Fi 50 and 5 MiB every
+// day; and one day in each of the two months around the 12-month edge.
+inline TrafficUsage usageDays() {
+    constexpr uint64_t MiB = 1024 * 1024;
+    TrafficUsage u;
+    u.Days.push_back({"2024-03-31", {{"Ethernet", 7 * MiB, 7 * MiB}}});
+    u.Days.push_back({"2024-04-01", {{"Ethernet", 3 * MiB, 1 * MiB}}});
+    const int64_t today = daysFromCivil(2025, 3, 5);
+    for (int64_t k = 59; k >= 0; --k) {
+        int64_t y = 0;
+        int m = 0, d = 0;
+        civilFromDays(today - k, y, m, d);
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", int(y), m, d);
+        u.Days.push_back({date,
+                          {{"Ethernet", uint64_t(k + 1) * 100 * MiB, uint64_t(k + 1) * 10 * MiB},
+                           {"Wi-Fi", 50 * MiB, 5 * MiB}}});
+    }
+    return u;
+}
+
 inline std::unique_ptr<App> filledApp(std::string base) {
     auto app = std::make_unique<App>(std::move(base));
     app->live = liveSample();
@@ -124,6 +147,7 @@ inline std::unique_ptr<App> filledApp(std::string base) {
     app->latest = app->history.back();
     app->lastScan = app->latest.At;
     app->cfg.AutoStart = true;
+    app->usage = usageDays();
     return app;
 }
 

@@ -65,10 +65,11 @@ TEST(DrawScreen, LiveLayoutsAtTheTwoReferenceSizes) {
 }
 
 TEST(DrawScreen, SidebarMarksTheActiveTab) {
-    const std::array<std::string, 6> labels = {"Genel Bakış", "Ağ Trafiği", "Windows Bilgileri",
-                                               "Ağ Testleri", "Raporlar", "Ayarlar"};
-    const std::array<std::string, 6> glyphs = {"◉", "⌁", "▣", "◇", "▤", "⚙"};
-    for (int64_t active = 0; active < 6; ++active) {
+    const std::array<std::string, 7> labels = {"Genel Bakış", "Ağ Trafiği", "Windows Bilgileri",
+                                               "Ağ Testleri", "Raporlar", "Ayarlar",
+                                               "Veri Kullanımı"};
+    const std::array<std::string, 7> glyphs = {"◉", "⌁", "▣", "◇", "▤", "⚙", "⇅"};
+    for (int64_t active = 0; active < 7; ++active) {
         Frame f(active);
         f.paint(1230, 805);
         const int32_t top = 144 + 59 * int32_t(active);
@@ -85,7 +86,7 @@ TEST(DrawScreen, SidebarMarksTheActiveTab) {
         EXPECT_EQ(std::count_if(nav.begin(), nav.end(),
                                 [](const drawCall& c) { return c.colour == colorNavActive; }),
                   1);
-        for (int32_t i = 0; i < 6; ++i) {
+        for (int32_t i = 0; i < 7; ++i) {
             const int32_t y = 144 + 59 * i;
             const drawCall glyph = f.p.texts(glyphs[size_t(i)]).at(0);
             EXPECT_EQ(rectOf(glyph), (rect{30, y, 25, 48}));
@@ -103,7 +104,7 @@ TEST(DrawScreen, SidebarMarksTheActiveTab) {
 
 TEST(DrawScreen, HitListPerPageInRegistrationOrder) {
     using names = std::vector<std::string>;
-    const std::array<names, 6> expected = {
+    const std::array<names, 7> expected = {
         names{"adapter:Ethernet", "adapter:Wi-Fi", "adapter:vEthernet (WSL)"},
         // The traffic bars are 236 px tall: room for two rows.
         names{"adapter:Ethernet", "adapter:Wi-Fi", "alladapters"},
@@ -111,8 +112,9 @@ TEST(DrawScreen, HitListPerPageInRegistrationOrder) {
         names{"ping", "dns", "trace", "port"},
         names{"export:html", "export:csv", "export:json", "openreports"},
         names{"autostart", "scan", "install"},
+        names{},
     };
-    for (int64_t tab = 0; tab < 6; ++tab) {
+    for (int64_t tab = 0; tab < 7; ++tab) {
         Frame f(tab);
         f.paint(1230, 805);
         EXPECT_EQ(f.pageTargets(), expected[size_t(tab)]) << tab;
@@ -141,7 +143,7 @@ TEST(DrawScreen, SizeGuard) {
             EXPECT_TRUE(f.ui.buttons.empty());
         } else {
             EXPECT_FALSE(f.p.hasText("Pencereyi biraz büyütün"));
-            EXPECT_EQ(f.ui.buttons.size(), 10u);
+            EXPECT_EQ(f.ui.buttons.size(), 11u);
         }
     }
 }
@@ -160,7 +162,7 @@ TEST(DrawScreen, WaitingCardOnTheLivePagesOnly) {
         std::string netError;
     };
     for (const Case& c : {Case{true, ""}, Case{false, "PowerShell yanıt vermedi"}}) {
-        for (int64_t tab = 0; tab < 6; ++tab) {
+        for (int64_t tab = 0; tab < 7; ++tab) {
             Frame f(tab);
             if (c.noSample) f.app->live = Live{};
             f.app->live.NetError = c.netError;
@@ -170,7 +172,7 @@ TEST(DrawScreen, WaitingCardOnTheLivePagesOnly) {
             EXPECT_EQ(f.p.hasText("Windows ağ ölçümleri alınıyor…"), waiting) << tab;
             EXPECT_EQ(f.p.hasText("Rapor kaydedildi: C:\\r.html"), !waiting) << tab;
             if (!waiting) continue;
-            EXPECT_EQ(f.ui.buttons.size(), 6u);
+            EXPECT_EQ(f.ui.buttons.size(), 7u);
             const drawCall card = f.rounds(17).at(0);
             EXPECT_EQ(rectOf(card), (rect{238, 159, 964, 128}));
             EXPECT_EQ(rectOf(f.p.texts("Windows ağ ölçümleri alınıyor…").at(0)),

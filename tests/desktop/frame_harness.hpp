@@ -28,10 +28,10 @@ struct Frame {
         drawScreen(p, W, H, ui, *app, icon);
     }
 
-    // Targets registered after the six tabs.
+    // Targets registered after the sidebar tabs.
     std::vector<std::string> pageTargets() const {
         std::vector<std::string> out;
-        for (size_t i = 6; i < ui.buttons.size(); ++i) out.push_back(ui.buttons[i].name);
+        for (size_t i = kTabCount; i < ui.buttons.size(); ++i) out.push_back(ui.buttons[i].name);
         return out;
     }
 

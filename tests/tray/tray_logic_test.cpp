@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/text.hpp"
 #include "tray/tray_logic.hpp"
 
 namespace vuko {
@@ -50,6 +51,27 @@ TEST(CopyUtf16, LongTextsAreCutSoTheLastUnitIsZero) {
     EXPECT_EQ(std::u16string(tip).size(), 35u);
     EXPECT_EQ(tip[5], u'R');
     EXPECT_EQ(tip[17], u'\x011F');
+}
+
+TEST(TrayTip, LiveFiguresFollowTheNameOnALineOfTheirOwn) {
+    EXPECT_EQ(trayTip(12.44, 1.06, 1288490189),
+              "Vuko Ruzedivoru Ağ ve Rurozi Zirazu\n↓ 12.4 Mbps ↑ 1.1 Mbps · Bugün 1.2 GB");
+    EXPECT_EQ(trayTip(0, 0, 0), "Vuko Ruzedivoru Ağ ve Rurozi Zirazu\n↓ 0.0 Mbps ↑ 0.0 Mbps · Bugün 0 B");
+}
+
+TEST(TrayTip, WhatDoesNotFitIsLeftOutWholeNeverCut) {
+    // Absurd rates make the text too long for the record: today's total
+    // goes, then the rates, so no figure is ever shown cut short.
+    const std::string tip = trayTip(1e60, 1e60, 5);
+    EXPECT_EQ(tip, "Vuko Ruzedivoru Ağ ve Rurozi Zirazu");
+    const std::string noToday = trayTip(1e60, 1.5, 1ULL << 62);
+    EXPECT_EQ(noToday.find("Bugün"), std::string::npos);
+    EXPECT_NE(noToday.find("↑ 1.5 Mbps"), std::string::npos);
+    for (const std::string& t : {tip, noToday, trayTip(99999.9, 99999.9, ~0ULL)}) {
+        char16_t record[128];
+        copyUTF16(record, 128, t);
+        EXPECT_EQ(std::u16string(record), toUtf16(t)) << t;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+// Data usage by local day: the bytes each adapter received and sent, kept
+// in traffic-usage.json across runs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/zoned_time.hpp"
+
+namespace vuko {
+
+constexpr size_t kUsageDayLimit = 400;
+
+struct AdapterUsage {
+    std::string Name;
+    uint64_t Received = 0;
+    uint64_t Sent = 0;
+};
+
+struct UsageDay {
+    std::string Date;  // local date, "2026-12-14"
+    std::vector<AdapterUsage> Adapters;
+};
+
+struct TrafficUsage {
+    std::vector<UsageDay> Days;  // oldest first, one entry per date
+};
+
+// a + b, held at the largest value instead of wrapping.
+uint64_t addBytes(uint64_t a, uint64_t b);
+
+// The local date of t in its own offset, and of a day counted from 1970.
+std::string usageDate(const ZonedTime& t);
+std::string usageDateOfDay(int64_t daysSince1970);
+bool validUsageDate(std::string_view date);
+
+// Adds to the adapter's totals of that date (saturating), creating the day
+// in date order, and keeps the newest kUsageDayLimit days.
+void addToDay(TrafficUsage& usage, const std::string& date, const AdapterUsage& bytes);
+
+// The bytes of one date, of one adapter or (adapter empty) all of them;
+// sums saturate. Name is left empty.
+AdapterUsage dayTotals(const TrafficUsage& usage, const std::string& date, std::string_view adapter);
+
+// Makes usage read from a file well-formed: days with a date that is not a
+// real calendar date are left out, the rest sorted with one entry per date
+// and per adapter (totals added), the newest kUsageDayLimit kept. Returns
+// the number of days left out.
+size_t tidyUsage(TrafficUsage& usage);
+
+}  // namespace vuko

@@ -1,0 +1,39 @@
+// The keys of traffic-usage.json.
+#pragma once
+
+#include "core/json_bind.hpp"
+#include "core/usage.hpp"
+
+namespace vuko::json {
+
+template <>
+struct Fields<AdapterUsage> {
+    static constexpr const char* name = "AdapterUsage";
+    template <class R, class V>
+    static void each(R& a, V&& v) {
+        v("name", a.Name);
+        v("received", a.Received);
+        v("sent", a.Sent);
+    }
+};
+
+template <>
+struct Fields<UsageDay> {
+    static constexpr const char* name = "UsageDay";
+    template <class R, class V>
+    static void each(R& d, V&& v) {
+        v("date", d.Date);
+        v("adapters", d.Adapters);
+    }
+};
+
+template <>
+struct Fields<TrafficUsage> {
+    static constexpr const char* name = "TrafficUsage";
+    template <class R, class V>
+    static void each(R& u, V&& v) {
+        v("days", u.Days);
+    }
+};
+
+}  // namespace vuko::json

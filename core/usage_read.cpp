@@ -1,0 +1,63 @@
+#include "core/usage_read.hpp"
+
+#include "core/text.hpp"
+#include "core/usage_json.hpp"
+
+namespace vuko {
+
+namespace {
+
+void readDays(json::Decoder& d, UsageRead& out, size_t& leftOut) {
+    const json::Kind k = d.reader.peek();
+    if (k != json::Kind::Array) {
+        if (k != json::Kind::Null) d.mismatch(k, "days", "list");
+        d.reader.skipValue();
+        return;
+    }
+    d.reader.beginArray();
+    while (d.reader.nextElement()) {
+        UsageDay day;
+        json::decodeValue(d, day, "days");
+        if (!validUsageDate(day.Date)) {
+            ++leftOut;
+            continue;
+        }
+        for (const AdapterUsage& a : day.Adapters) addToDay(out.usage, day.Date, a);
+    }
+}
+
+}  // namespace
+
+UsageRead decodeUsage(std::string_view text) {
+    UsageRead out;
+    text = skipByteOrderMark(text);
+    if (Status valid = json::validate(text); !valid) {
+        out.problem = valid.error();
+        out.readable = false;
+        return out;
+    }
+    json::Decoder d(text);
+    const json::Kind top = d.reader.peek();
+    if (top == json::Kind::Null) return out;
+    if (top != json::Kind::Object) {
+        out.problem = Error{"json: cannot unmarshal " + std::string(json::kindName(top)) +
+                            " into value of type TrafficUsage"};
+        out.readable = false;
+        return out;
+    }
+    size_t leftOut = 0;
+    d.reader.beginObject();
+    std::string key;
+    while (d.reader.nextKey(key)) {
+        if (json::keyEqualFold(key, "days"))
+            readDays(d, out, leftOut);
+        else
+            d.reader.skipValue();
+    }
+    if (d.typeError) out.problem = d.typeError;
+    if (!out.problem && leftOut > 0)
+        out.problem = Error{std::to_string(leftOut) + " gün tarihi okunamadığı için alınmadı"};
+    return out;
+}
+
+}  // namespace vuko

@@ -1,0 +1,142 @@
+#include "collect/usage.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace vuko {
+namespace {
+
+constexpr int32_t kIstanbul = 3 * 3600;
+
+ZonedTime at(int64_t y, int m, int d, int hh, int mm, int ss, int32_t offset = kIstanbul,
+             int32_t nanos = 0) {
+    return ZonedTime::fromCivil(CivilTime{y, m, d, hh, mm, ss, nanos}, offset);
+}
+
+Adapter counters(const char* name, uint64_t in, uint64_t out) {
+    Adapter a;
+    a.Name = name;
+    a.InBytes = in;
+    a.OutBytes = out;
+    return a;
+}
+
+const AdapterUsage* find(const TrafficUsage& u, std::string_view date, std::string_view name) {
+    for (const UsageDay& d : u.Days)
+        if (d.Date == date)
+            for (const AdapterUsage& a : d.Adapters)
+                if (a.Name == name) return &a;
+    return nullptr;
+}
+
+uint64_t receivedTotal(const TrafficUsage& u) {
+    uint64_t sum = 0;
+    for (const UsageDay& d : u.Days)
+        for (const AdapterUsage& a : d.Adapters) sum += a.Received;
+    return sum;
+}
+
+TEST(BytesMoved, CountsOnlyAdaptersWithAPreviousReadingAndNeverBackwards) {
+    const PreviousReadings before =
+        rememberReadings({counters("eth0", 1000, 500), counters("wifi", 9000, 9000)});
+    const std::vector<AdapterUsage> moved = bytesMoved(
+        {counters("eth0", 1600, 700), counters("wifi", 10, 9100), counters("new", 5, 5)}, before);
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_EQ(moved[0].Name, "eth0");
+    EXPECT_EQ(moved[0].Received, 600u);
+    EXPECT_EQ(moved[0].Sent, 200u);
+    // A counter that went back (reset, driver reload) adds nothing.
+    EXPECT_EQ(moved[1].Name, "wifi");
+    EXPECT_EQ(moved[1].Received, 0u);
+    EXPECT_EQ(moved[1].Sent, 100u);
+}
+
+TEST(BytesMoved, NothingMovedGivesNoEntry) {
+    const PreviousReadings before = rememberReadings({counters("eth0", 1000, 500)});
+    EXPECT_TRUE(bytesMoved({counters("eth0", 1000, 500)}, before).empty());
+    EXPECT_TRUE(bytesMoved({counters("eth0", 10, 5)}, before).empty());
+}
+
+TEST(AddUsage, APassWithinOneDayGoesToThatDay) {
+    TrafficUsage u;
+    addUsage(u, {{"eth0", 1000, 10}}, at(2026, 12, 14, 10, 0, 0), at(2026, 12, 14, 10, 0, 4));
+    addUsage(u, {{"eth0", 500, 5}, {"wifi", 7, 0}}, at(2026, 12, 14, 10, 0, 4),
+             at(2026, 12, 14, 10, 0, 8));
+    ASSERT_EQ(u.Days.size(), 1u);
+    EXPECT_EQ(u.Days[0].Date, "2026-12-14");
+    ASSERT_NE(find(u, "2026-12-14", "eth0"), nullptr);
+    EXPECT_EQ(find(u, "2026-12-14", "eth0")->Received, 1500u);
+    EXPECT_EQ(find(u, "2026-12-14", "eth0")->Sent, 15u);
+    EXPECT_EQ(find(u, "2026-12-14", "wifi")->Received, 7u);
+}
+
+TEST(AddUsage, APassAcrossLocalMidnightIsSplitByTime) {
+    // 23:59:58 to 00:00:02 local: two seconds on each side of midnight.
+    TrafficUsage u;
+    addUsage(u, {{"eth0", 1000, 401}}, at(2026, 12, 14, 23, 59, 58), at(2026, 12, 15, 0, 0, 2));
+    ASSERT_EQ(u.Days.size(), 2u);
+    EXPECT_EQ(find(u, "2026-12-14", "eth0")->Received, 500u);
+    EXPECT_EQ(find(u, "2026-12-15", "eth0")->Received, 500u);
+    // The odd byte goes to the newer day: nothing is lost to rounding.
+    EXPECT_EQ(find(u, "2026-12-14", "eth0")->Sent + find(u, "2026-12-15", "eth0")->Sent, 401u);
+}
+
+TEST(AddUsage, TheBoundaryIsLocalMidnightNotUTC) {
+    // The same instants seen from UTC: both in one day.
+    TrafficUsage utc;
+    addUsage(utc, {{"eth0", 1000, 0}}, at(2026, 12, 14, 20, 59, 58, 0), at(2026, 12, 14, 21, 0, 2, 0));
+    ASSERT_EQ(utc.Days.size(), 1u);
+    EXPECT_EQ(utc.Days[0].Date, "2026-12-14");
+}
+
+TEST(AddUsage, AClockThatWentBackAddsEverythingToTheNewDayAndRemovesNothing) {
+    TrafficUsage u;
+    addUsage(u, {{"eth0", 1000, 0}}, at(2026, 12, 15, 0, 0, 0), at(2026, 12, 15, 0, 0, 4));
+    addUsage(u, {{"eth0", 300, 0}}, at(2026, 12, 15, 0, 0, 4), at(2026, 12, 14, 23, 0, 0));
+    EXPECT_EQ(find(u, "2026-12-15", "eth0")->Received, 1000u);
+    EXPECT_EQ(find(u, "2026-12-14", "eth0")->Received, 300u);
+    EXPECT_EQ(receivedTotal(u), 1300u);
+}
+
+TEST(AddUsage, ALongGapIsSplitOverTheDaysItSpansWithoutLoss) {
+    TrafficUsage u;
+    // 12:00 on day 1 to 12:00 on day 4: 12 h, 24 h, 24 h, 12 h.
+    addUsage(u, {{"eth0", 7200001, 0}}, at(2026, 1, 1, 12, 0, 0), at(2026, 1, 4, 12, 0, 0));
+    ASSERT_EQ(u.Days.size(), 4u);
+    EXPECT_EQ(find(u, "2026-01-01", "eth0")->Received, 1200000u);
+    EXPECT_EQ(find(u, "2026-01-02", "eth0")->Received, 2400000u);
+    EXPECT_EQ(find(u, "2026-01-03", "eth0")->Received, 2400000u);
+    EXPECT_EQ(find(u, "2026-01-04", "eth0")->Received, 1200001u);
+    // Longer than the days kept: everything on the last day.
+    TrafficUsage v;
+    addUsage(v, {{"eth0", 99, 0}}, at(2020, 1, 1, 0, 0, 0), at(2026, 1, 1, 0, 0, 1));
+    ASSERT_EQ(v.Days.size(), 1u);
+    EXPECT_EQ(find(v, "2026-01-01", "eth0")->Received, 99u);
+}
+
+TEST(AddUsage, HugeCountsSaturateInsteadOfWrapping) {
+    TrafficUsage u;
+    const uint64_t max = std::numeric_limits<uint64_t>::max();
+    addUsage(u, {{"eth0", max, max}}, at(2026, 12, 14, 23, 59, 58), at(2026, 12, 15, 0, 0, 2));
+    addUsage(u, {{"eth0", max, 1}}, at(2026, 12, 15, 0, 0, 2), at(2026, 12, 15, 0, 0, 6));
+    EXPECT_EQ(find(u, "2026-12-15", "eth0")->Received, max);
+    EXPECT_EQ(find(u, "2026-12-14", "eth0")->Received, max / 2);
+}
+
+TEST(AddUsage, Keeps400NewestDays) {
+    TrafficUsage u;
+    const ZonedTime first = at(2025, 1, 1, 12, 0, 0);
+    for (int i = 0; i < 401; ++i) {
+        const ZonedTime t = ZonedTime::fromUnixNanos(first.unixNanos() + int64_t{i} * 86400 * 1000000000,
+                                                     kIstanbul);
+        const ZonedTime s = ZonedTime::fromUnixNanos(t.unixNanos() - 4000000000LL, kIstanbul);
+        addUsage(u, {{"eth0", 1, 1}}, s, t);
+    }
+    ASSERT_EQ(u.Days.size(), kUsageDayLimit);
+    EXPECT_EQ(u.Days.front().Date, "2025-01-02");
+    EXPECT_EQ(u.Days.back().Date, "2026-02-05");
+}
+
+}  // namespace
+}  // namespace vuko

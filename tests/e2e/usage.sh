@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Data usage under Wine: with loopback traffic moving, the day's total of the
+# loopback adapter grows and the data-usage page draws it; after the tray's
+# exit command and a restart, the total read back from traffic-usage.json is
+# still there. Screenshots of the page into build/windows/e2e-screens/.
+source "$(dirname "$0")/lib.sh"
+prepare_prefix
+out="$VUKO_BUILD/e2e-screens"
+mkdir -p "$out"
+data=$(data_dir)
+usage="$data/traffic-usage.json"
+usage_tab=6
+
+# The loopback adapter's received bytes today, from the file (0 when none).
+loopback_today() {
+  python3 - "$usage" <<'PY'
+import json, sys, datetime
+try:
+    with open(sys.argv[1], encoding="utf-8-sig") as f:
+        days = json.load(f).get("days") or []
+except (OSError, ValueError):
+    print(0); sys.exit()
+today = datetime.date.today().isoformat()
+print(sum(a.get("received", 0) for d in days if d.get("date") == today
+          for a in d.get("adapters") or [] if a.get("name") in ("lo", "Loopback Pseudo-Interface 1")))
+PY
+}
+
+# Bars of the day chart: turquoise or orange pixels in its plot area.
+bars_drawn() {
+  local png=$1 W H
+  read -r W H < <(identify -format '%w %h' "$png")
+  local cw=$(( (W - 266) * 62 / 100 )) ch=$(( H - 390 > 195 ? H - 390 : 195 ))
+  local region="$((cw - 40))x$((ch - 100))+258+356"
+  [ "$(convert "$png" -crop "$region" +repage -fuzz 12% -fill black -opaque '#ED9234' \
+      -fill black -opaque '#00B0B8' -fill white +opaque black -negate -format '%[fx:mean>0]' info:)" = 1 ]
+}
+
+start_product --portable
+drv wait-window 30 || fail "no dashboard window"
+drv traffic 24 >/dev/null &
+has_loopback_bytes() { [ "$(loopback_today)" -gt 0 ]; }
+sleep 20
+wait_for 20 has_loopback_bytes || true
+before=$(loopback_today)
+[ "$before" -gt 0 ] || fail "no loopback bytes saved for today after 20 s"
+click_tab "$usage_tab"
+sleep 0.5
+capture_png "$out/usage.png" || fail "capture of the data-usage page"
+bars_drawn "$out/usage.png" || fail "no day bar drawn on the data-usage page"
+pass "today's loopback total $before bytes saved and drawn"
+
+wait || true
+drv tray-command 102
+wait_product_exit 15 || fail "the program did not end"
+at_exit=$(loopback_today)
+[ "$at_exit" -ge "$before" ] || fail "the total went back at exit: $before then $at_exit"
+
+start_product --portable
+drv wait-window 30 || fail "no dashboard window after the restart"
+click_tab "$usage_tab"
+sleep 0.5
+capture_png "$out/usage-restart.png" || fail "capture after the restart"
+bars_drawn "$out/usage-restart.png" || fail "the day bar is gone after the restart"
+after=$(loopback_today)
+[ "$after" -ge "$at_exit" ] || fail "the total was lost over the restart: $at_exit then $after"
+pass "the total $at_exit survived the exit and the restart"
+drv tray-command 102
+wait_product_exit 15 || fail "the program did not end"
