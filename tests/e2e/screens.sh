@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Screenshots of the six tabs of the running program after 20 s of live data
+# Screenshots of the seven tabs of the running program after 20 s of live data
 # with loopback traffic moving, into build/windows/e2e-screens/.
 source "$(dirname "$0")/lib.sh"
 prepare_prefix
@@ -20,7 +20,7 @@ click_tab 3
 drv set-target 127.0.0.1
 drv click 300 337
 sleep 6
-for tab in 0 1 2 3 4 5; do
+for tab in 0 1 2 3 4 5 6; do
   click_tab "$tab"
   sleep 0.5
   capture_png "$out/tab$tab.png" || fail "capture of tab $tab"
@@ -33,6 +33,6 @@ region="$((cw - 60))x$((ch - 100))+262+$((286 + 52))"
 coloured=$(convert "$out/tab0.png" -crop "$region" +repage -fuzz 12% -fill black -opaque '#ED9234' \
   -fill black -opaque '#00B0B8' -fill white +opaque black -negate -format '%[fx:mean>0]' info:)
 [ "$coloured" = 1 ] || fail "no traffic line above the zero line in tab0.png"
-pass "six tabs captured in $out with traffic moving"
+pass "seven tabs captured in $out with traffic moving"
 drv tray-command 102
 wait_product_exit 10 || fail "the program did not end"
