@@ -41,9 +41,13 @@ void LiveMonitor::pass() {
 
     if (reading.ok()) {
         std::vector<Adapter>& adapters = reading->adapters;
-        if (previousAt_) applyRates(adapters, previous_, rateInterval(at.mono - *previousAt_));
+        // A reading from the other source starts a new base: the script's
+        // counters and the interface table's need not agree.
+        if (previousAt_ && previousSource_ == reading->source)
+            applyRates(adapters, previous_, rateInterval(at.mono - *previousAt_));
         previous_ = rememberReadings(adapters);
         previousAt_ = at.mono;
+        previousSource_ = reading->source;
         live.Adapters = std::move(adapters);
         live.TCPCount = reading->tcpCount;
     } else {

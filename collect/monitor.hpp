@@ -34,7 +34,8 @@ using TrayNotifier = std::function<void(std::string_view title, std::string_view
 struct MonitorDeps {
     std::function<PassTime()> now;
     std::function<PerformanceSample()> sample;
-    // One adapter reading under its own time limit.
+    // One adapter reading (the script under its own time limit, or the
+    // in-process counters).
     std::function<Result<AdapterReading>()> readAdapters;
     TrayNotifier notifyTray;
     // Starts an audit; its answer is not needed.
@@ -62,6 +63,7 @@ private:
     MonitorDeps deps_;
     PreviousReadings previous_;
     std::optional<std::chrono::steady_clock::time_point> previousAt_;
+    CounterSource previousSource_ = CounterSource::Script;
     uint64_t passIndex_ = 0;
     std::optional<std::chrono::steady_clock::time_point> lastAlert_;  // none: long ago
 };
@@ -72,8 +74,9 @@ bool scheduledAuditDue(const Config& cfg, bool scanning, const ZonedTime& lastSc
 
 void monitor(App& app, MonitorDeps deps);
 
-// The production loop: the real sampler, the adapter reader under an 8-second
-// limit, a 4-second ticker on app.done and scan(App&). Windows only
+// The production loop: the real sampler, the adapter counters in-process
+// with the adapter script (8-second limit) as AdapterSource decides, a
+// 4-second ticker on app.done and scan(App&). Windows only
 // (monitor_windows.cpp).
 void monitor(App& app, std::function<void(std::string_view title, std::string_view text)> notifyTray);
 
