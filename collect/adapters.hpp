@@ -13,10 +13,15 @@
 
 namespace vuko {
 
+// Where a reading's counters come from; rates are only ever taken between
+// two readings of the same source.
+enum class CounterSource { Script, Native };
+
 // Adapters with their counters and all rates at 0, in report order.
 struct AdapterReading {
     std::vector<Adapter> adapters;
     std::optional<int64_t> tcpCount;  // absent when the report held no number
+    CounterSource source = CounterSource::Script;
 };
 
 // Decodes the adapter script's output. Error "Ağ verisi çözümlenemedi: …"

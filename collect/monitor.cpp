@@ -46,7 +46,10 @@ void LiveMonitor::pass() {
     ZonedTime movedSince;
     if (reading.ok()) {
         std::vector<Adapter>& adapters = reading->adapters;
-        if (previousAt_) {
+        // A reading from the other source starts a new base: the script's
+        // counters and the interface table's need not agree; nor do they
+        // count usage across the change.
+        if (previousAt_ && previousSource_ == reading->source) {
             applyRates(adapters, previous_, rateInterval(at.mono - *previousAt_));
             moved = bytesMoved(adapters, previous_);
             movedSince = previousWall_;
@@ -59,6 +62,7 @@ void LiveMonitor::pass() {
         previous_ = rememberReadings(adapters);
         previousAt_ = at.mono;
         previousWall_ = at.wall;
+        previousSource_ = reading->source;
         live.Adapters = std::move(adapters);
         live.TCPCount = reading->tcpCount;
     } else {

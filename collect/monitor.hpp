@@ -46,7 +46,8 @@ constexpr auto kUsageSavePeriod = std::chrono::seconds(60);
 struct MonitorDeps {
     std::function<PassTime()> now;
     std::function<PerformanceSample()> sample;
-    // One adapter reading under its own time limit.
+    // One adapter reading (the script under its own time limit, or the
+    // in-process counters).
     std::function<Result<AdapterReading>()> readAdapters;
     TrayNotifier notifyTray;
     // Starts an audit; its answer is not needed.
@@ -80,6 +81,7 @@ private:
     PreviousReadings previous_;
     std::optional<std::chrono::steady_clock::time_point> previousAt_;
     ZonedTime previousWall_;  // of the same reading as previousAt_
+    CounterSource previousSource_ = CounterSource::Script;
     bool usageUnsaved_ = false;
     std::optional<std::chrono::steady_clock::time_point> usageSavedAt_;
     std::string usageSavedDate_;
@@ -93,8 +95,9 @@ bool scheduledAuditDue(const Config& cfg, bool scanning, const ZonedTime& lastSc
 
 void monitor(App& app, MonitorDeps deps);
 
-// The production loop: the real sampler, the adapter reader under an 8-second
-// limit, a 4-second ticker on app.done and scan(App&). Windows only
+// The production loop: the real sampler, the adapter counters in-process
+// with the adapter script (8-second limit) as AdapterSource decides, a
+// 4-second ticker on app.done and scan(App&). Windows only
 // (monitor_windows.cpp).
 void monitor(App& app, TrayNotifier notifyTray, FiguresNotifier showFigures);
 

@@ -1,3 +1,4 @@
+#include "collect/adapter_source.hpp"
 #include "collect/audit.hpp"
 #include "collect/monitor.hpp"
 #include "collect/ticker.hpp"
@@ -5,12 +6,14 @@
 namespace vuko {
 
 void monitor(App& app, TrayNotifier notifyTray, FiguresNotifier showFigures) {
-    Ticker ticker(kMonitorPeriod, [] { return std::chrono::steady_clock::now(); },
-                  [&app](Ticker::Clock::duration d) { return app.done.waitFor(d); });
+    const auto steadyNow = [] { return std::chrono::steady_clock::now(); };
+    Ticker ticker(kMonitorPeriod, steadyNow, [&app](Ticker::Clock::duration d) { return app.done.waitFor(d); });
+    AdapterSource adapters([] { return readNetAdapters(deadlineIn(kAdapterReadLimit)); }, systemNativeNet(),
+                           steadyNow);
     MonitorDeps deps;
     deps.now = [] { return PassTime{nowLocal(), std::chrono::steady_clock::now()}; };
     deps.sample = [] { return performance(); };
-    deps.readAdapters = [] { return readNetAdapters(deadlineIn(kAdapterReadLimit)); };
+    deps.readAdapters = [&adapters] { return adapters.read(); };
     deps.notifyTray = std::move(notifyTray);
     deps.startAudit = [&app] { (void)scan(app); };
     deps.waitTick = [&ticker] { return ticker.next(); };

@@ -1,45 +1,94 @@
 #!/usr/bin/env bash
 # Figures for the whole program under Wine: time from start to the first
-# painted frame, its own CPU time over 60 s idle with the window open
-# (child processes excluded) and its peak working set. Wine answers 0 for
-# another process's GetProcessTimes, so the CPU time is also read from the
-# Linux side (/proc) of the same process; for scale, Wine's own notepad.exe
-# peaks at about 30 MB resident here.
+# painted frame, its peak working set, and the CPU it costs while idle,
+# first with the window open and then with it hidden in the tray.
+#
+# Two CPU figures for each: the program's own (user + system time of its
+# Linux process, from /proc; Wine answers 0 for another process's
+# GetProcessTimes), and the whole session's: the program, every child
+# program it starts (the PowerShell stand-in) and wineserver. For the
+# latter every process of the session is born into a cgroup v1 cpuacct
+# group of its own, whose cpuacct.usage is their CPU time; the idle driver
+# program in it sleeps. For scale, Wine's own notepad.exe peaks at about
+# 30 MB resident here.
 # Usage: scripts/bench-program.sh [IDLE_SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-scripts/deps.sh
-cmake --preset windows >/dev/null
-cmake --build --preset windows --target vuko_product vuko_driver powershell_standin tracert_standin >/dev/null 2>&1
 
-work=$(mktemp -d /tmp/vuko-bench.XXXXXX)
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all
-trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-export WINEPATH="$(winepath -w "$root/build/windows/tools/powershell_standin" 2>/dev/null)"
+if [ "${1:-}" != --session ]; then
+  scripts/deps.sh
+  cmake --preset windows >/dev/null
+  cmake --build --preset windows --target vuko_product vuko_driver powershell_standin tracert_standin >/dev/null 2>&1
+  work=$(mktemp -d /tmp/vuko-bench.XXXXXX)
+  cgroup=""
+  if [ -w /sys/fs/cgroup/cpuacct ]; then
+    cgroup=/sys/fs/cgroup/cpuacct/vuko-bench-$$
+    mkdir "$cgroup"
+  fi
+  export WINEPREFIX="$work/prefix" WINEDEBUG=-all
+  trap 'wineserver -k >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true; rm -rf "$work"; [ -z "$cgroup" ] || rmdir "$cgroup" 2>/dev/null || true' EXIT
+  export WINEPATH="$(winepath -w "$root/build/windows/tools/powershell_standin" 2>/dev/null)"
+  # The display server stays outside the group: it stands for the
+  # desktop's compositor, not for the program.
+  xvfb-run -a -s '-screen 0 1600x1000x24' bash "$0" --session "${1:-60}" "$cgroup"
+  exit
+fi
 
-xvfb-run -a -s '-screen 0 1600x1000x24' bash -c '
-  root=$1 idle=$2
-  driver="$root/build/windows/tests/e2e/vuko_driver.exe"
-  exe=$(winepath -w "$root/build/windows/Vuko_Virivizude_Ag_ve_Rurozi_Zirazu.exe")
-  "$root/scripts/wine-prefix.sh" || exit 1
-  # One start outside the measurement, so that Wine has its files cached.
-  wine "$driver" bench "$exe" 0 >/dev/null 2>&1 || true
-  # The Linux side of the same process: user + system clock ticks.
-  ticks() { awk "{ print \$14 + \$15 }" "/proc/$1/stat"; }
-  wine "$driver" bench "$exe" "$idle" 2>/dev/null | while read -r line; do
-    line=${line%$'"'"'\r'"'"'}
-    echo "$line"
-    pid=$(pgrep -f -- "--portable\$" | head -1)
-    case $line in
-      "idle start") start_ticks=$(ticks "$pid"); start_s=$(date +%s.%N) ;;
-      "idle end")
-        used=$(( $(ticks "$pid") - start_ticks ))
-        awk -v t="$used" -v hz="$(getconf CLK_TCK)" -v a="$start_s" -v b="$(date +%s.%N)" \
-          "BEGIN { printf \"Linux view: own CPU %.2f s over %.0f s = %.2f%% of one core\\n\", t/hz, b-a, 100*t/hz/(b-a) }"
-        echo "Linux view: peak resident set $(awk "/VmHWM/ { printf \"%.1f MB\", \$2/1024 }" "/proc/$pid/status")"
-        ;;
-    esac
-  done
-  wineserver -k
-' _ "$root" "${1:-60}"
+# Inside the display session.
+idle=$2 cgroup=$3
+[ -z "$cgroup" ] || echo $$ >"$cgroup/tasks"
+driver="$root/build/windows/tests/e2e/vuko_driver.exe"
+exe=$(winepath -w "$root/build/windows/Vuko_Virivizude_Ag_ve_Rurozi_Zirazu.exe")
+scripts/wine-prefix.sh || exit 1
+drv() { wine "$driver" "$@" 2>/dev/null | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+# One start outside the measurement, so that Wine has its files cached.
+drv bench "$exe" 0 >/dev/null || true
+
+program_pid() { pgrep -f -- "--portable\$" | head -1; }
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+session_ns() { if [ -n "$cgroup" ]; then cat "$cgroup/cpuacct.usage"; else echo 0; fi; }
+
+# Marks the start and the end of an idle period; prints its two figures.
+begin_idle() {
+  pid=$(program_pid)
+  start_ticks=$(ticks "$pid") start_ns=$(session_ns) start_s=$(date +%s.%N)
+}
+end_idle() {
+  local label=$1 used_ticks=$(( $(ticks "$pid") - start_ticks )) used_ns=$(( $(session_ns) - start_ns ))
+  awk -v label="$label" -v t="$used_ticks" -v hz="$(getconf CLK_TCK)" -v ns="$used_ns" -v cg="$cgroup" \
+    -v a="$start_s" -v b="$(date +%s.%N)" 'BEGIN {
+      wall = b - a
+      printf "%s, over %.0f s: program %.2f s CPU = %.2f%% of one core", label, wall, t / hz, 100 * t / hz / wall
+      if (cg != "") printf "; whole session %.2f s = %.2f%%", ns / 1e9, 100 * ns / 1e9 / wall
+      else printf "; whole session not measured (no writable cgroup v1 cpuacct)"
+      printf "\n" }'
+}
+
+# Window open: the driver starts the program, waits for its first frame and
+# settles, then reports markers around its idle period.
+# (Not through drv: tr would hold the markers back until the end.)
+wine "$driver" bench "$exe" "$idle" 2>/dev/null | while read -r line; do
+  line=${line%$'\r'}
+  case $line in
+    "idle start") begin_idle ;;
+    "idle end")
+      end_idle "window open"
+      echo "peak resident set: $(awk '/VmHWM/ { printf "%.1f MB", $2 / 1024 }' "/proc/$pid/status")"
+      ;;
+    "own CPU over"*) ;;  # Wine's GetProcessTimes of another process: always 0
+    *) echo "$line" ;;
+  esac
+done
+
+# Window hidden in the tray, as after the user closed it.
+wine "$exe" --portable >/dev/null 2>&1 &
+drv wait-window 30 || { echo "no window"; exit 1; }
+drv close
+sleep 20  # the first audit and the first passes, outside the measurement
+drv visible && { echo "the window did not hide"; exit 1; }
+begin_idle
+sleep "$idle"
+end_idle "window hidden"
+drv tray-command 102 || true
+wineserver -w

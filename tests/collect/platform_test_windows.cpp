@@ -6,9 +6,11 @@
 #include <map>
 #include <thread>
 
+#include "collect/adapter_source.hpp"
 #include "collect/adapters.hpp"
 #include "collect/audit.hpp"
 #include "collect/monitor.hpp"
+#include "collect/native_net.hpp"
 #include "collect/sampler.hpp"
 #include "collect/ticker.hpp"
 #include "core/files.hpp"
@@ -57,38 +59,58 @@ private:
     std::string savedPath_;
 };
 
-// Sends bytes over a loopback TCP connection so the loopback counters move.
-void loopbackTraffic(size_t bytes) {
-    WSADATA data;
-    ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
-    SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
-    ASSERT_EQ(listen(listener, 1), 0);
-    int len = sizeof(addr);
-    getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-    SOCKET client = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
-    SOCKET server = accept(listener, nullptr, nullptr);
-    std::thread reader([server, bytes] {
-        std::vector<char> buffer(64 * 1024);
-        size_t got = 0;
-        while (got < bytes) {
-            const int n = recv(server, buffer.data(), static_cast<int>(buffer.size()), 0);
-            if (n <= 0) break;
-            got += n;
+// A listening socket and one connection to it on 127.0.0.1.
+class LoopbackConnection {
+public:
+    LoopbackConnection() {
+        WSADATA data;
+        started_ = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+        listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        int len = sizeof(addr);
+        if (bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || listen(listener_, 1) != 0 ||
+            getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            return;
+        client_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        if (connect(client_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) return;
+        server_ = accept(listener_, nullptr, nullptr);
+    }
+    ~LoopbackConnection() {
+        for (SOCKET s : {client_, server_, listener_}) {
+            if (s != INVALID_SOCKET) closesocket(s);
         }
-    });
-    const std::string block(64 * 1024, 'x');
-    for (size_t sent = 0; sent < bytes; sent += block.size())
-        send(client, block.data(), static_cast<int>(block.size()), 0);
-    reader.join();
-    closesocket(client);
-    closesocket(server);
-    closesocket(listener);
-    WSACleanup();
+        if (started_) WSACleanup();
+    }
+    bool open() const { return server_ != INVALID_SOCKET; }
+
+    // Sends bytes from the client to the server end, which reads them all.
+    void send(size_t bytes) {
+        std::thread reader([this, bytes] {
+            std::vector<char> buffer(64 * 1024);
+            size_t got = 0;
+            while (got < bytes) {
+                const int n = recv(server_, buffer.data(), static_cast<int>(buffer.size()), 0);
+                if (n <= 0) break;
+                got += n;
+            }
+        });
+        const std::string block(64 * 1024, 'x');
+        for (size_t sent = 0; sent < bytes; sent += block.size())
+            ::send(client_, block.data(), static_cast<int>(block.size()), 0);
+        reader.join();
+    }
+
+private:
+    bool started_ = false;
+    SOCKET listener_ = INVALID_SOCKET, client_ = INVALID_SOCKET, server_ = INVALID_SOCKET;
+};
+
+void loopbackTraffic(size_t bytes) {
+    LoopbackConnection connection;
+    ASSERT_TRUE(connection.open());
+    connection.send(bytes);
 }
 
 TEST(Performance, ReadsWindowsFigures) {
@@ -147,6 +169,102 @@ TEST_F(WithStandin, ScanStoresTheAudit) {
     ASSERT_EQ(app->history.size(), 1u);
     EXPECT_FALSE(app->latest.Computer.empty());
     EXPECT_TRUE(pathExists(historyPath(*app)));
+}
+
+// The script's adapters with their counters read in-process.
+Result<std::vector<Adapter>> nativeCounters(const NativeNet& net, const std::vector<Adapter>& listed) {
+    std::vector<uint64_t> luids;
+    for (const Adapter& a : listed) {
+        Result<uint64_t> luid = net.luidOf(a.Name);
+        if (!luid) return wrap(a.Name, luid.error());
+        luids.push_back(*luid);
+    }
+    Result<std::vector<InterfaceRow>> table = net.interfaces();
+    if (!table) return table.error();
+    return countersFromTable(listed, luids, *table);
+}
+
+TEST_F(WithStandin, NativeCountersAdvanceAsTheScriptsDo) {
+    const NativeNet net = systemNativeNet();
+    LoopbackConnection connection;
+    ASSERT_TRUE(connection.open());
+    Result<AdapterReading> listed = readNetAdapters(deadlineIn(kAdapterReadLimit));
+    ASSERT_TRUE(listed.ok()) << listed.error().text;
+    ASSERT_FALSE(listed->adapters.empty());
+
+    // Native, script, traffic, native, script: both intervals are equally
+    // long and hold the same traffic.
+    Result<std::vector<Adapter>> native1 = nativeCounters(net, listed->adapters);
+    ASSERT_TRUE(native1.ok()) << native1.error().text;
+    Result<AdapterReading> script1 = readNetAdapters(deadlineIn(kAdapterReadLimit));
+    ASSERT_TRUE(script1.ok()) << script1.error().text;
+    constexpr size_t kTraffic = 16 * 1024 * 1024;
+    connection.send(kTraffic);
+    Result<std::vector<Adapter>> native2 = nativeCounters(net, listed->adapters);
+    ASSERT_TRUE(native2.ok()) << native2.error().text;
+    Result<AdapterReading> script2 = readNetAdapters(deadlineIn(kAdapterReadLimit));
+    ASSERT_TRUE(script2.ok()) << script2.error().text;
+    ASSERT_EQ(script1->adapters.size(), listed->adapters.size());
+    ASSERT_EQ(script2->adapters.size(), listed->adapters.size());
+
+    bool sawTraffic = false;
+    for (size_t i = 0; i < listed->adapters.size(); ++i) {
+        const std::string& name = listed->adapters[i].Name;
+        ASSERT_EQ(script2->adapters[i].Name, name);
+        EXPECT_TRUE((*native2)[i].HasPackets);
+        const double native = double((*native2)[i].InBytes - (*native1)[i].InBytes);
+        const double script = double(script2->adapters[i].InBytes - script1->adapters[i].InBytes);
+        const double nativeOut = double((*native2)[i].OutBytes - (*native1)[i].OutBytes);
+        const double scriptOut = double(script2->adapters[i].OutBytes - script1->adapters[i].OutBytes);
+        if (script < kTraffic) continue;
+        sawTraffic = true;
+        EXPECT_NEAR(native, script, 0.03 * script) << name;
+        EXPECT_NEAR(nativeOut, scriptOut, 0.03 * scriptOut) << name;
+        EXPECT_GT((*native2)[i].InPackets, (*native1)[i].InPackets) << name;
+    }
+    EXPECT_TRUE(sawTraffic) << "no adapter counted the loopback traffic";
+}
+
+TEST_F(WithStandin, NativeTcpCountMatchesTheScripts) {
+    const NativeNet net = systemNativeNet();
+    LoopbackConnection connection;
+    ASSERT_TRUE(connection.open());
+    // Other programs of the machine may open or close connections between
+    // two readings; a reading framed by two equal native counts is stable.
+    std::optional<int64_t> before, script, after;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        before = net.establishedTcp();
+        Result<AdapterReading> r = readNetAdapters(deadlineIn(kAdapterReadLimit));
+        ASSERT_TRUE(r.ok()) << r.error().text;
+        script = r->tcpCount;
+        after = net.establishedTcp();
+        if (before == after && before == script) break;
+    }
+    ASSERT_TRUE(before.has_value());
+    ASSERT_EQ(before, after);
+    EXPECT_EQ(before, script);
+    EXPECT_GE(*before, 2);  // both ends of the test's own connection
+}
+
+TEST_F(WithStandin, SourceReadsNativelyBetweenScriptRuns) {
+    int runs = 0;
+    auto now = std::chrono::steady_clock::now();
+    AdapterSource source(
+        [&runs] {
+            ++runs;
+            return readNetAdapters(deadlineIn(kAdapterReadLimit));
+        },
+        systemNativeNet(), [&now] { return now; });
+    for (int pass = 0; pass < 5; ++pass) {
+        Result<AdapterReading> r = source.read();
+        ASSERT_TRUE(r.ok()) << r.error().text;
+        EXPECT_EQ(r->source, CounterSource::Native);
+        EXPECT_FALSE(r->adapters.empty());
+        EXPECT_TRUE(r->tcpCount.has_value());
+        now += kMonitorPeriod;
+    }
+    // Wine's table may gain or lose an interface of the host meanwhile.
+    EXPECT_LE(runs, 2);
 }
 
 TEST_F(WithStandin, TwoRealPassesGiveRates) {

@@ -1,0 +1,123 @@
+#include "collect/native_net.hpp"
+
+#include "core/win32_windows.hpp"
+
+#include <iphlpapi.h>
+
+#include <memory>
+
+namespace vuko {
+
+namespace {
+
+// iphlpapi.dll is not among the libraries Windows always takes from the
+// system folder, so it is loaded by hand from there and never linked.
+struct IpHelper {
+    decltype(&::GetIfTable2) getIfTable2 = nullptr;
+    decltype(&::FreeMibTable) freeMibTable = nullptr;
+    decltype(&::ConvertInterfaceAliasToLuid) aliasToLuid = nullptr;
+    // The plain tables: the owner columns of the newer ones are not needed,
+    // and Wine looks every owner up in /proc on each call.
+    decltype(&::GetTcpTable) tcpTable = nullptr;
+    decltype(&::GetTcp6Table) tcp6Table = nullptr;
+    std::string missing;  // why the library cannot be used; empty when it can
+
+    IpHelper() {
+        // Stays loaded for the life of the process.
+        HMODULE module = LoadLibraryExW(L"iphlpapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (!module) {
+            missing = "iphlpapi.dll yüklenemedi: " + win32ErrorText(GetLastError());
+            return;
+        }
+        find(module, getIfTable2, "GetIfTable2");
+        find(module, freeMibTable, "FreeMibTable");
+        find(module, aliasToLuid, "ConvertInterfaceAliasToLuid");
+        find(module, tcpTable, "GetTcpTable");
+        find(module, tcp6Table, "GetTcp6Table");
+    }
+
+    template <class F>
+    void find(HMODULE module, F& function, const char* name) {
+        function = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+        if (!function && missing.empty()) missing = std::string("iphlpapi.dll içinde ") + name + " yok";
+    }
+};
+
+const IpHelper& ipHelper() {
+    static const IpHelper helper;
+    return helper;
+}
+
+Error failure(const char* function, DWORD code) {
+    return Error{std::string("Ağ sayaçları okunamadı: ") + function + ": " + win32ErrorText(code)};
+}
+
+Result<uint64_t> luidOf(const std::string& alias) {
+    const IpHelper& ip = ipHelper();
+    if (!ip.missing.empty()) return Error{ip.missing};
+    const U16 wide = u16(alias);
+    if (!wide) return Error{"geçersiz bağdaştırıcı adı"};
+    NET_LUID luid{};
+    const DWORD result = ip.aliasToLuid(wide.get(), &luid);
+    if (result != NO_ERROR) return failure("ConvertInterfaceAliasToLuid", result);
+    return static_cast<uint64_t>(luid.Value);
+}
+
+Result<std::vector<InterfaceRow>> interfaces() {
+    const IpHelper& ip = ipHelper();
+    if (!ip.missing.empty()) return Error{ip.missing};
+    MIB_IF_TABLE2* raw = nullptr;
+    const DWORD result = ip.getIfTable2(&raw);
+    if (result != NO_ERROR) return failure("GetIfTable2", result);
+    std::unique_ptr<MIB_IF_TABLE2, decltype(ip.freeMibTable)> table(raw, ip.freeMibTable);
+    std::vector<InterfaceRow> rows;
+    rows.reserve(table->NumEntries);
+    for (ULONG i = 0; i < table->NumEntries; ++i) {
+        const MIB_IF_ROW2& r = table->Table[i];
+        rows.push_back({r.InterfaceLuid.Value, static_cast<int>(r.OperStatus), r.InOctets, r.OutOctets,
+                        r.InUcastPkts + r.InNUcastPkts, r.OutUcastPkts + r.OutNUcastPkts});
+    }
+    return rows;
+}
+
+// The IPv4 rows name the state dwState, the IPv6 rows State.
+DWORD stateOf(const MIB_TCPROW& row) { return row.dwState; }
+DWORD stateOf(const MIB_TCP6ROW& row) { return static_cast<DWORD>(row.State); }
+
+// Asks a GetTcpTable-style function again while the table grows under it.
+template <class Table, class Query>
+std::optional<int64_t> established(Query query) {
+    std::vector<unsigned char> buffer(sizeof(Table) + 64 * sizeof(Table::table[0]));
+    for (int round = 0; round < 4; ++round) {
+        ULONG size = static_cast<ULONG>(buffer.size());
+        auto* table = reinterpret_cast<Table*>(buffer.data());
+        const DWORD result = query(table, &size, FALSE);
+        if (result == ERROR_INSUFFICIENT_BUFFER) {
+            buffer.resize(size + 16 * sizeof(Table::table[0]));
+            continue;
+        }
+        if (result != NO_ERROR) return std::nullopt;
+        int64_t n = 0;
+        for (DWORD i = 0; i < table->dwNumEntries; ++i) {
+            if (stateOf(table->table[i]) == MIB_TCP_STATE_ESTAB) ++n;
+        }
+        return n;
+    }
+    return std::nullopt;
+}
+
+std::optional<int64_t> establishedTcp() {
+    const IpHelper& ip = ipHelper();
+    if (!ip.missing.empty()) return std::nullopt;
+    const std::optional<int64_t> v4 = established<MIB_TCPTABLE>(ip.tcpTable);
+    if (!v4) return std::nullopt;
+    const std::optional<int64_t> v6 = established<MIB_TCP6TABLE>(ip.tcp6Table);
+    if (!v6) return std::nullopt;
+    return *v4 + *v6;
+}
+
+}  // namespace
+
+NativeNet systemNativeNet() { return NativeNet{luidOf, interfaces, establishedTcp}; }
+
+}  // namespace vuko
