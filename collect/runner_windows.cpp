@@ -341,7 +341,8 @@ std::string oemToUtf8(std::string_view bytes) {
 // window keeps painting; clicks and keys wait in the queue until the call
 // returns, so no command can start inside another.
 bool waitKeepingWindowsPainted(HANDLE process, Deadline deadline) {
-    if (!IsGUIThread(FALSE)) return WaitForSingleObject(process, millisecondsUntil(deadline)) == WAIT_OBJECT_0;
+    if (!IsGUIThread(FALSE))
+        return WaitForSingleObject(process, millisecondsUntil(deadline)) == WAIT_OBJECT_0;
     for (;;) {
         const DWORD r = MsgWaitForMultipleObjectsEx(1, &process, millisecondsUntil(deadline),
                                                     QS_PAINT | QS_TIMER | QS_SENDMESSAGE, 0);

@@ -42,11 +42,9 @@ fi
 if run windows-build bash -c 'cmake --preset windows >/dev/null && cmake --build --preset windows'; then
   # Windows programs need a prefix and, for windows and GDI, a display. The
   # prefix is made inside the display's session: one made without a display
-  # cannot open windows later. A test program that hangs under Wine (seen
-  # once, not reproduced in hundreds of runs) is run once more; a test that
-  # fails is never repeated.
+  # cannot open windows later. No test is ever run twice.
   run windows-tests xvfb-run -a -s '-screen 0 1600x1000x24' bash -c \
-    '"$1/scripts/wine-prefix.sh" && ctest --preset windows --repeat after-timeout:2' _ "$root"
+    '"$1/scripts/wine-prefix.sh" && ctest --preset windows' _ "$root"
 fi
 
 passed=0; failed=0
