@@ -47,6 +47,27 @@ TEST(AdapterReport, DecodesEveryKeyInOrder) {
     EXPECT_EQ(r->tcpCount, 12);
 }
 
+// The script's output is pure ASCII; it decodes into the same records as
+// the raw UTF-8 report, a character beyond U+FFFF (a surrogate pair) too.
+TEST(AdapterReport, AsciiEscapesDecodeAsRawUtf8) {
+    const std::string raw = "{\"adapters\":[{\"name\":\"Yerel Ağ Bağlantısı\",\"description\":\"Ağ kartı \xF0\x9F\x93\xB6\","
+                            "\"status\":\"Up\",\"inBytes\":5,\"hasPackets\":true}],\"tcpCount\":0}";
+    const std::string escaped =
+        R"({"adapters":[{"name":"Yerel A\u011f Ba\u011flant\u0131s\u0131","description":"A\u011f kart\u0131 \uD83D\uDCF6",)"
+        R"("status":"Up","inBytes":5,"hasPackets":true}],"tcpCount":0})";
+    Result<AdapterReading> a = decodeAdapterReport(raw);
+    Result<AdapterReading> b = decodeAdapterReport(escaped);
+    ASSERT_TRUE(a.ok()) << a.error().text;
+    ASSERT_TRUE(b.ok()) << b.error().text;
+    ASSERT_EQ(b->adapters.size(), 1u);
+    EXPECT_EQ(b->adapters[0].Name, "Yerel Ağ Bağlantısı");
+    EXPECT_EQ(b->adapters[0].Description, "Ağ kartı \xF0\x9F\x93\xB6");
+    EXPECT_EQ(a->adapters[0].Name, b->adapters[0].Name);
+    EXPECT_EQ(a->adapters[0].Description, b->adapters[0].Description);
+    EXPECT_EQ(b->adapters[0].InBytes, 5u);
+    EXPECT_EQ(b->tcpCount, 0);
+}
+
 TEST(AdapterReport, TcpCountAbsentNullOrPresent) {
     const struct {
         const char* report;
@@ -153,7 +174,7 @@ TEST(AdapterScript, UsesTheCmdletsAndKeysOfTheReport) {
     const std::string& s = adapterScript();
     for (const char* needle :
          {"$ErrorActionPreference = 'Stop'", "[Console]::OutputEncoding = [System.Text.Encoding]::UTF8",
-          "Get-NetAdapter -ErrorAction Stop", "Get-NetAdapterStatistics -Name $a.Name -ErrorAction Stop",
+          "Get-NetAdapter -ErrorAction Stop", "Get-NetAdapterStatistics -Name $n -ErrorAction Stop",
           "Get-NetIPAddress -InterfaceIndex $a.ifIndex -AddressFamily IPv4",
           "Get-NetTCPConnection -State Established -ErrorAction Stop",
           "ConvertTo-Json -Depth 5 -Compress", "ReceivedBroadcastPackets", "SentMulticastPackets",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <stdexcept>
 
@@ -50,6 +51,34 @@ TEST(AuditReport, DecodesEveryField) {
     EXPECT_TRUE(s.At.isZero());
     EXPECT_FALSE(s.Adapters.has_value());
     EXPECT_FALSE(s.Notes.has_value());
+}
+
+// The script prints pure ASCII: every non-ASCII character as a \u escape,
+// those beyond U+FFFF as a surrogate pair. It decodes as the raw text does.
+TEST(AuditReport, AsciiEscapesDecodeAsRawUtf8) {
+    const std::string raw =
+        R"({"computer":"MASA-PC","os":"Windows 11 Pro","uptime":"2 gün 20 saat",)"
+        "\"antivirus\":\"İmza zamanı \xF0\x9F\x9B\xA1\",\"disks\":[{\"name\":\"C:\",\"type\":\"Yerel disk bölümü\"}],"
+        R"("software":[{"name":"Ağ Sürücüsü","version":"1.0"}],"processes":[],"services":[]})";
+    const std::string escaped =
+        R"({"computer":"MASA-PC","os":"Windows 11 Pro","uptime":"2 g\u00fcn 20 saat",)"
+        R"("antivirus":"\u0130mza zaman\u0131 \ud83d\udee1","disks":[{"name":"C:","type":"Yerel disk b\u00f6l\u00fcm\u00fc"}],)"
+        R"("software":[{"name":"A\u011f S\u00fcr\u00fcc\u00fcs\u00fc","version":"1.0"}],"processes":[],"services":[]})";
+    ASSERT_TRUE(std::all_of(escaped.begin(), escaped.end(), [](char c) { return static_cast<unsigned char>(c) < 128; }));
+    Result<Snapshot> a = decodeAuditReport(raw);
+    Result<Snapshot> b = decodeAuditReport(escaped);
+    ASSERT_TRUE(a.ok()) << a.error().text;
+    ASSERT_TRUE(b.ok()) << b.error().text;
+    EXPECT_EQ(b->Uptime, "2 gün 20 saat");
+    EXPECT_EQ(b->Antivirus, "İmza zamanı \xF0\x9F\x9B\xA1");
+    EXPECT_EQ(a->Antivirus, b->Antivirus);
+    ASSERT_TRUE(a->Disks.has_value() && b->Disks.has_value());
+    ASSERT_EQ(b->Disks->size(), 1u);
+    EXPECT_EQ((*b->Disks)[0].Type, "Yerel disk bölümü");
+    EXPECT_EQ((*a->Disks)[0].Type, (*b->Disks)[0].Type);
+    ASSERT_TRUE(a->Software.has_value() && b->Software.has_value());
+    EXPECT_EQ((*b->Software)[0].Name, "Ağ Sürücüsü");
+    EXPECT_EQ((*a->Software)[0].Name, (*b->Software)[0].Name);
 }
 
 TEST(AuditReport, ErrorsOfThePlatformAudit) {
@@ -116,8 +145,8 @@ TEST(AuditScript, HasTheShapeAndQueriesOfTheReport) {
          {"$ErrorActionPreference = 'SilentlyContinue'", "[Console]::OutputEncoding = [System.Text.Encoding]::UTF8",
           "Win32_OperatingSystem", "Win32_ComputerSystem", "Win32_Processor", "Win32_BaseBoard",
           "Win32_VideoController", "Win32_BIOS", "Win32_LogicalDisk -Filter 'DriveType=3'", "Win32_Service",
-          "HKLM:\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\*",
-          "HKLM:\\SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\*",
+          "'HKLM:\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall'",
+          "'HKLM:\\SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall'",
           "Sort-Object DisplayName -Unique", "Select-Object -First 120", "Sort-Object WorkingSet64 -Descending",
           "Select-Object -First 12 ", "Select-Object -First 20 ", "'{0} gün {1} saat'", "'Yerel disk bölümü'",
           "Get-NetFirewallProfile", "Get-MpComputerStatus", "' / İmza zamanı: '", "Get-NetIPConfiguration",

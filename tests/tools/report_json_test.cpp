@@ -110,5 +110,29 @@ TEST(AuditReportJson, TheProductDecodesItIntoASnapshot) {
     EXPECT_FALSE(s.Notes.has_value());
 }
 
+TEST(AsciiJson, EscapesEveryNonAsciiCharacterAndDecodesTheSame) {
+    const struct {
+        const char* raw;
+        const char* ascii;
+    } cases[] = {
+        {"plain \\\"x\"", "plain \\\"x\""},
+        {"Yerel Ağ Bağlantısı", "Yerel A\\u011f Ba\\u011flant\\u0131s\\u0131"},
+        {"İ", "\\u0130"},
+        {"\xF0\x9F\x93\xB6", "\\ud83d\\udcf6"},  // beyond U+FFFF: a surrogate pair
+        {"a\xFF" "b", "a\\ufffdb"},               // an invalid byte
+    };
+    for (const auto& c : cases) EXPECT_EQ(asciiJson(c.raw), c.ascii) << c.raw;
+
+    const std::string raw = auditReportJson(sampleAudit());
+    const std::string ascii = asciiJson(raw);
+    for (char ch : ascii) ASSERT_LT(static_cast<unsigned char>(ch), 128u);
+    Snapshot a, b;
+    ASSERT_TRUE(json::decodeJson(raw, a).ok());
+    ASSERT_TRUE(json::decodeJson(ascii, b).ok());
+    EXPECT_EQ(b.Computer, "MASAÜSTÜ-1");
+    EXPECT_EQ(b.Uptime, a.Uptime);
+    EXPECT_EQ(items(b.Disks)[0].Type, items(a.Disks)[0].Type);
+}
+
 }  // namespace
 }  // namespace vuko::standin

@@ -42,7 +42,9 @@ TEST(AdapterScript, LineFeedsOnlyAndTheStandInKnowsIt) {
 TEST(AdapterScript, UsesTheCmdletsPropertiesAndKeysTheReportNeeds) {
     const std::string& s = adapterScript();
     expectAll(s, {"$ErrorActionPreference", "'Stop'", "[Console]::OutputEncoding", "[System.Text.Encoding]::UTF8",
-                  "Get-NetAdapter -ErrorAction Stop", "Get-NetAdapterStatistics", "-Name $a.Name",
+                  "Get-NetAdapter -ErrorAction Stop", "Get-NetAdapterStatistics",
+                  "[System.Management.Automation.WildcardPattern]::Escape($n)", "Get-NetAdapterStatistics -Name $n",
+                  "'ObjectNotFound') { $tcp = 0 }",
                   "ReceivedBytes", "SentBytes", "Get-NetIPAddress", "ifIndex", "-AddressFamily IPv4", "IPAddress",
                   "-join ', '", "ReceivedUnicastPackets", "ReceivedMulticastPackets", "ReceivedBroadcastPackets",
                   "SentUnicastPackets", "SentMulticastPackets", "SentBroadcastPackets", "[double]",
@@ -84,9 +86,10 @@ TEST(AuditScript, UsesTheClassesFiltersAndTextsTheReportNeeds) {
                   "Select-Object -First 1", "[math]::Round", "/ 1GB, 1)", "' GB'", "(Get-Date)", "TotalDays",
                   "[int]", ".Hours", "{0} gün {1} saat", "DriveType=3", ".Size -gt 0", "FreeSpace", "DeviceID",
                   "'Yerel disk bölümü'",
-                  "HKLM:\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\*",
-                  "HKLM:\\SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\*",
-                  "Get-ItemProperty", "DisplayName", "DisplayVersion", "Sort-Object DisplayName -Unique",
+                  "'HKLM:\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall'",
+                  "'HKLM:\\SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall'",
+                  "Get-ChildItem -LiteralPath $root", "Get-ItemPropertyValue -LiteralPath $key.PSPath -Name DisplayName",
+                  "-Name DisplayVersion", "DisplayName", "DisplayVersion", "Sort-Object DisplayName -Unique",
                   "-First 120", "WorkingSet64", "-Descending", "-First 12", "1MB", "ProcessName", ".ToString()",
                   "' MB RAM'", "StartMode", "'Auto'", "State", "'Running'", "-First 20", "Enabled",
                   "AntivirusEnabled", "AntivirusSignatureLastUpdated", "'Microsoft Defender: '",
@@ -103,6 +106,33 @@ TEST(AuditScript, UsesTheClassesFiltersAndTextsTheReportNeeds) {
     expectKeysInOrder(s, vuko::testing::kDiskKeys);
     expectKeysInOrder(s, vuko::testing::kSoftwareKeys);
     expectKeysInOrder(s, vuko::testing::kKeyValueKeys);
+}
+
+// Whatever the console's code page, the reports arrive intact: every
+// non-ASCII character of the final JSON is written as a \uXXXX escape, and
+// setting the output encoding can fail (ConstrainedLanguage) without ending
+// the script.
+TEST(BothScripts, PrintPureAsciiAndSurviveTheEncodingLine) {
+    for (const std::string* s : {&adapterScript(), &auditScript()}) {
+        expectAll(*s, {"try { [Console]::OutputEncoding = [System.Text.Encoding]::UTF8 } catch { }",
+                       "-join @(foreach ($c in $json.ToCharArray()) { if ([int]$c -lt 128) { $c } else { "
+                       "'\\u{0:x4}' -f [int]$c } })"});
+        // The escaping is the last statement: nothing prints after it.
+        const auto all = lines(*s);
+        std::string last;
+        for (const std::string& l : all)
+            if (!l.empty()) last = l;
+        EXPECT_NE(last.find("-join @(foreach ($c in $json.ToCharArray())"), std::string::npos) << last;
+    }
+}
+
+// Installed programs key by key: no wildcard read of every value of every
+// key, whose one malformed value loses them all.
+TEST(AuditScript, ReadsInstalledProgramsKeyByKey) {
+    const std::string& s = auditScript();
+    EXPECT_EQ(s.find("Uninstall\\*"), std::string::npos);
+    EXPECT_EQ(s.find("Get-ItemProperty "), std::string::npos);
+    expectAll(s, {"if ($name) {", "Sort-Object DisplayName -Unique | Select-Object -First 120"});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <objbase.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "collect/adapters.hpp"
@@ -67,6 +68,10 @@ protected:
     void SetUp() override { ASSERT_FALSE(powershell().empty()) << "VUKO_POWERSHELL_STANDIN is not set"; }
 };
 
+bool pureAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 128; });
+}
+
 TEST_F(PowerShellStandIn, AdapterReportHasTheKeysCountersAndTheMachinesAdapters) {
     const ChildResult r = runPowerShell(programs::powerShellScript(adapterScript()));
     ASSERT_EQ(r.exitCode, 0u) << r.err;
@@ -75,6 +80,7 @@ TEST_F(PowerShellStandIn, AdapterReportHasTheKeysCountersAndTheMachinesAdapters)
     EXPECT_EQ(r.out.substr(r.out.size() - 2), "\r\n");
     const std::string line = r.out.substr(0, r.out.size() - 2);
     EXPECT_EQ(line.find('\n'), std::string::npos);
+    EXPECT_TRUE(pureAscii(line)) << line;  // as the product's script prints it
 
     EXPECT_EQ(topLevelKeys(line), kAdapterReportKeys);
     for (const Element& e : arrayElements(line, "adapters")) EXPECT_EQ(e.keys, kAdapterKeys);
@@ -134,6 +140,7 @@ TEST_F(PowerShellStandIn, AuditHasTheNineteenKeysAndNamesTheComputer) {
     const ChildResult r = runPowerShell(programs::powerShellScript(auditScript()));
     ASSERT_EQ(r.exitCode, 0u) << r.err;
     EXPECT_EQ(topLevelKeys(r.out), kAuditKeys) << r.out;
+    EXPECT_TRUE(pureAscii(r.out)) << r.out;  // the Turkish texts as \u escapes
     for (const char* list : {"disks", "software", "processes", "services"}) {
         for (const Element& e : arrayElements(r.out, list)) EXPECT_EQ(e.kind, json::Kind::Object) << list;
     }

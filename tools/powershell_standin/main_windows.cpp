@@ -41,7 +41,7 @@ int printReport(const char* fixtureVariable, Live live) {
     }
     auto report = live();
     if (!report) return fail(report.error().text);
-    writeStdout(*report + "\r\n");
+    writeStdout(asciiJson(*report) + "\r\n");
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "tools/powershell_standin/report_json.hpp"
 
 #include "core/json.hpp"
+#include "core/text.hpp"
 
 namespace vuko::standin {
 
@@ -104,6 +105,30 @@ std::string auditReportJson(const AuditReport& r) {
     keyValues(w, "services", r.services);
     w.endObject();
     return w.take();
+}
+
+std::string asciiJson(std::string_view json) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    auto escape = [](std::string& out, char32_t unit) {
+        out += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(unit >> shift) & 0xF];
+    };
+    std::string out;
+    out.reserve(json.size());
+    for (size_t i = 0; i < json.size();) {
+        const DecodedRune r = decodeRune(json, i);
+        i += r.size;
+        if (r.rune < 0x80) {
+            out += static_cast<char>(r.rune);
+        } else if (r.rune < 0x10000) {
+            escape(out, r.rune);
+        } else {
+            const char32_t v = r.rune - 0x10000;
+            escape(out, 0xD800 + (v >> 10));
+            escape(out, 0xDC00 + (v & 0x3FF));
+        }
+    }
+    return out;
 }
 
 }  // namespace vuko::standin

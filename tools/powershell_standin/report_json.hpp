@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/records.hpp"
@@ -58,5 +59,10 @@ struct AuditReport {
 };
 
 std::string auditReportJson(const AuditReport& report);
+
+// The report as the product's scripts print it, whatever the console's code
+// page: every character beyond ASCII as a \uXXXX escape, one beyond U+FFFF
+// as a surrogate pair.
+std::string asciiJson(std::string_view json);
 
 }  // namespace vuko::standin
