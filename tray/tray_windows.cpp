@@ -183,6 +183,7 @@ void showTrayFigures(const LiveFigures& figures) {
     NOTIFYICONDATAW data = iconInfo(trayWindow, tipText);
     data.uFlags = NIF_TIP;
     Shell_NotifyIconW(NIM_MODIFY, &data);
+    OutputDebugStringW(u16("Vuko ipucu: " + tipText).get());
 }
 
 }  // namespace vuko

@@ -6,10 +6,13 @@ prepare_prefix
 log="$E2E_DIR/powershell.log"
 export VUKO_STANDIN_LOG="$(winepath -w "$log")"
 
-start_product --background --portable
+WINEDEBUG=warn+seh wine "$VUKO_EXE" --background --portable >"$E2E_DIR/debug.log" 2>&1 &
+PRODUCT=$!
 drv wait-window 30 || fail "the hidden dashboard window was not created"
-adapter_runs() { [ "$(grep -c 'Get-NetAdapterStatistics' "$log" 2>/dev/null)" -ge 3 ]; }
-wait_for 30 adapter_runs || fail "the monitor did not read the adapters repeatedly"
+# The tray tip is refreshed by every monitor pass with rates.
+passes() { [ "$(grep -a -c 'OutputDebugString.*Vuko ipucu: ' "$E2E_DIR/debug.log")" -ge 3 ]; }
+wait_for 30 passes || fail "the monitor did not run pass after pass"
+grep -q 'Get-NetAdapterStatistics' "$log" || fail "the adapter script never ran"
 if drv visible; then fail "a window is shown in background mode"; fi
 if grep -q 'Win32_OperatingSystem' "$log"; then fail "an audit ran at a background start"; fi
 tray_icon_shown || fail "no tray icon in background mode"
