@@ -14,6 +14,7 @@ RECT physical(const dpiScale& scale, int32_t x, int32_t y, int32_t w, int32_t h)
 
 constexpr UINT kTextFormat = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
 static_assert(kTextFormat == 0x8824);
+constexpr UINT kWholeTextFormat = DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP;
 
 }  // namespace
 
@@ -96,22 +97,47 @@ HFONT gdiPainter::font(int64_t size, bool bold) {
     return slot;
 }
 
-void gdiPainter::text(int32_t x, int32_t y, int32_t w, int32_t h, std::string_view s,
-                      int64_t size, bool bold, colorRef colour) {
+bool gdiPainter::prepare(std::string_view s) {
     // DrawTextW reads a NUL-terminated string: a NUL inside the text ends it.
     s = s.substr(0, s.find('\0'));
-    if (s.empty() || w < 1) return;
+    if (s.empty()) return false;
     std::string shown;
     if (hasControlCharacter(s)) s = shown = displayLine(s);
+    const std::u16string utf16 = toUtf16(s);
+    wide_.assign(utf16.begin(), utf16.end());
+    return true;
+}
+
+void gdiPainter::drawLine(int32_t x, int32_t y, int32_t w, int32_t h, std::string_view s,
+                          int64_t size, bool bold, colorRef colour, UINT format) {
+    if (w < 1 || !prepare(s)) return;
     const HFONT f = font(size, bold);
     const HGDIOBJ old = SelectObject(dc_, f);
     SetTextColor(dc_, colour);
     SetBkMode(dc_, TRANSPARENT);
-    const std::u16string utf16 = toUtf16(s);
-    wide_.assign(utf16.begin(), utf16.end());
     RECT r = physical(scale_, x, y, w, h);
-    DrawTextW(dc_, wide_.c_str(), -1, &r, kTextFormat);
+    DrawTextW(dc_, wide_.c_str(), -1, &r, format);
     SelectObject(dc_, old);
+}
+
+void gdiPainter::text(int32_t x, int32_t y, int32_t w, int32_t h, std::string_view s,
+                      int64_t size, bool bold, colorRef colour) {
+    drawLine(x, y, w, h, s, size, bold, colour, kTextFormat);
+}
+
+void gdiPainter::wholeText(int32_t x, int32_t y, int32_t w, int32_t h, std::string_view s,
+                           int64_t size, bool bold, colorRef colour) {
+    // Not clipped either: a rounding pixel must not cut the last digit.
+    drawLine(x, y, w, h, s, size, bold, colour, kWholeTextFormat);
+}
+
+int32_t gdiPainter::measure(std::string_view s, int64_t size, bool bold) {
+    if (!prepare(s)) return 0;
+    const HGDIOBJ old = SelectObject(dc_, font(size, bold));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc_, wide_.c_str(), int(wide_.size()), &extent);
+    SelectObject(dc_, old);
+    return scale_.logicalExtent(extent.cx);
 }
 
 bool gdiPainter::drawIcon(int32_t x, int32_t y, int32_t size, iconHandle icon) {

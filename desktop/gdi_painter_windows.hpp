@@ -35,6 +35,10 @@ public:
     // characters are drawn as displayLine makes them.
     void text(int32_t x, int32_t y, int32_t w, int32_t h, std::string_view s, int64_t size,
               bool bold, colorRef colour) override;
+    void wholeText(int32_t x, int32_t y, int32_t w, int32_t h, std::string_view s, int64_t size,
+                   bool bold, colorRef colour) override;
+    // Logical pixels, rounded up.
+    int32_t measure(std::string_view s, int64_t size, bool bold) override;
     bool drawIcon(int32_t x, int32_t y, int32_t size, iconHandle icon) override;
 
     HBRUSH solid(colorRef colour);
@@ -58,6 +62,11 @@ public:
 
 private:
     class ownedObject;
+
+    // The UTF-16 text as drawn, in wide_; false when there is nothing to draw.
+    bool prepare(std::string_view s);
+    void drawLine(int32_t x, int32_t y, int32_t w, int32_t h, std::string_view s, int64_t size,
+                  bool bold, colorRef colour, UINT format);
 
     HDC dc_;
     dpiScale scale_;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "desktop/palette.hpp"
+#include "desktop/text_fit.hpp"
 #include "desktop/text_format.hpp"
 #include "desktop/widgets.hpp"
 
@@ -106,7 +107,8 @@ void trafficPage(const frameContext& f) {
 
     const std::string bottom = (selected.empty() ? std::string(kAllAdapters) : selected) +
                                formatText("  ·  Alınan: %.0f  |  Gönderilen: %.0f paket/sn", rx, tx);
-    p.text(238, H - 40, W - 411, 25, bottom, 11, false, colorMuted);
+    // Figures in it: shrunk rather than cut, and clear of the button.
+    drawFigure(p, 238, H - 40, W - 425, 25, bottom, 11, 9, false, colorMuted);
     button(p, f.ui, "alladapters", kAllAdapters, W - 177, H - 42, 147, 28, colorTeal);
 }
 

@@ -27,6 +27,13 @@ public:
     // size is the character height in pixels.
     virtual void text(int32_t x, int32_t y, int32_t w, int32_t h, std::string_view s,
                       int64_t size, bool bold, colorRef colour) = 0;
+    // One line drawn whole, never cut with an ellipsis: for figures and for
+    // texts placed by measuring them.
+    virtual void wholeText(int32_t x, int32_t y, int32_t w, int32_t h, std::string_view s,
+                           int64_t size, bool bold, colorRef colour) = 0;
+    // The width, in the same pixels as the rectangles, that s takes on one
+    // line at this size and weight.
+    virtual int32_t measure(std::string_view s, int64_t size, bool bold) = 0;
     // True when the icon was drawn at size x size.
     virtual bool drawIcon(int32_t x, int32_t y, int32_t size, iconHandle icon) = 0;
 };

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/files.hpp"
 #include "desktop/frame.hpp"
@@ -55,6 +57,18 @@ const screen kScreens[] = {
     {"overview-770x580-144dpi.png", 0, 770, 580, nothing, true, 144},
 };
 
+// Every page at the smallest client area and at a full-HD one, at 100 % and
+// 150 %: the sizes where texts crowd or spread most.
+std::vector<screen> pageScreens() {
+    std::vector<screen> out;
+    for (const int32_t dpi : {96, 144})
+        for (const auto& [W, H] : {std::pair{770, 580}, std::pair{1920, 1080}})
+            for (int64_t tab = 0; tab < 6; ++tab)
+                out.push_back({formatText("page%d-%dx%d-%ddpi.png", int(tab), int(W), int(H), int(dpi)),
+                               tab, W, H, nothing, true, dpi});
+    return out;
+}
+
 bool writeFile(const std::string& name, const std::string& bytes) {
     FILE* f = _wfopen(u16(name).get(), L"wb");
     if (!f) return false;
@@ -92,7 +106,9 @@ bool writeLetterSheet() {
 int run() {
     const std::string base = "C:\\Users\\Çağla\\AppData\\Local\\VukoVirivizude\\DorvanetAnaliz";
     int failures = 0;
-    for (const screen& s : kScreens) {
+    std::vector<screen> screens(std::begin(kScreens), std::end(kScreens));
+    for (screen& s : pageScreens()) screens.push_back(std::move(s));
+    for (const screen& s : screens) {
         auto app = fixture::filledApp(base);
         DesktopState ui;
         fixture::fillState(ui, s.tab);

@@ -51,7 +51,9 @@ TEST(TrafficPage, SelectionNarrowsCardsChartsAndBottomLine) {
         EXPECT_TRUE(f.p.hasText(c.down)) << c.selected;
         EXPECT_TRUE(f.p.hasText(c.up)) << c.selected;
         const drawCall bottom = f.p.texts(c.bottom).at(0);
-        EXPECT_EQ(rectOf(bottom), (rect{238, 765, 819, 25}));
+        // W − 425 wide: it ends 10 px before "Tüm adaptörler" (W − 177).
+        EXPECT_EQ(rectOf(bottom), (rect{238, 765, 805, 25}));
+        EXPECT_TRUE(bottom.whole);
         EXPECT_EQ(seriesSegments(f), c.segments) << c.selected;
         EXPECT_EQ(f.p.texts("Canlı ağ ölçümleri toplanıyor…").size(), c.segments ? 0u : 2u);
         EXPECT_EQ(anyHighlightedRow(f), c.highlighted) << c.selected;

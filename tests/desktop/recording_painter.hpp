@@ -26,6 +26,7 @@ struct drawCall {
     bool bold = false;
     iconHandle icon = 0;
     bool drawn = true;  // icon: what drawIcon answered
+    bool whole = false;  // text drawn by wholeText: never cut
 
     int32_t x2() const { return w; }
     int32_t y2() const { return h; }
@@ -56,6 +57,22 @@ public:
         c.size = size;
         c.bold = bold;
         c.colour = colour;
+    }
+    void wholeText(int32_t x, int32_t y, int32_t w, int32_t h, std::string_view s, int64_t size,
+                   bool bold, colorRef colour) override {
+        text(x, y, w, h, s, size, bold, colour);
+        calls.back().whole = true;
+    }
+    // A measuring fake: every character as wide as a broad sans-serif's
+    // average, bold a little wider.
+    int32_t measure(std::string_view s, int64_t size, bool bold) override {
+        return measureText(s, size, bold);
+    }
+    static int32_t measureText(std::string_view s, int64_t size, bool bold) {
+        int64_t characters = 0;
+        for (const char c : s)
+            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+        return int32_t((characters * size * (bold ? 64 : 58) + 99) / 100);
     }
     // Answers as GDI would for a valid handle: drawn unless 0 or no size.
     bool drawIcon(int32_t x, int32_t y, int32_t size, iconHandle icon) override {

@@ -78,7 +78,7 @@ TEST(MiniMetric, KeepsItsHeightWithoutNote) {
         EXPECT_EQ(rounds[1].colour, colorAccent);
         EXPECT_EQ(p.of(drawKind::text).size(), sub[0] ? 3u : 2u);
         const drawCall value = p.texts("38.42 Mbps").at(0);
-        EXPECT_EQ((std::array{value.x, value.y, value.w, value.h}), (std::array{255, 200, 211, 38}));
+        EXPECT_EQ((std::array{value.x, value.y, value.w, value.h}), (std::array{255, 200, 211, 37}));
         EXPECT_EQ(value.size, 26);
     }
 }

@@ -1,0 +1,33 @@
+// Texts fitted to their rectangles by measuring: a figure shrinks rather
+// than lose a digit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "desktop/painter.hpp"
+
+namespace vuko {
+
+// A figure is a number followed by its unit ("50.48 Mbps", "45.3%", "87").
+// The unit is everything after the last digit.
+std::string_view figureNumber(std::string_view figure);
+
+struct fittedText {
+    std::string text;
+    int64_t size = 0;
+};
+
+// The figure at the largest size, from size down to floor in steps of 2,
+// at which it fits width; below the floor the unit is dropped and the
+// number tried again from size down; a number that does not fit even at the
+// floor is kept whole at the floor. Never a digit is dropped.
+fittedText fitFigure(painter& p, std::string_view figure, int32_t width, int64_t size,
+                     int64_t floor, bool bold);
+
+// fitFigure, drawn whole in the rectangle.
+void drawFigure(painter& p, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view figure,
+                int64_t size, int64_t floor, bool bold, colorRef colour);
+
+}  // namespace vuko
