@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "desktop/palette.hpp"
+#include "desktop/text_fit.hpp"
 #include "desktop/text_format.hpp"
 #include "desktop/widgets.hpp"
 
@@ -18,10 +19,12 @@ void usageCard(painter& p, int32_t x, int32_t y, int32_t w, std::string_view cap
     p.round(x, y, w, 107, 16, colorCard);
     p.round(x + 17, y + 19, 5, 21, 3, colorAccent);
     p.text(x + 31, y + 12, w - 44, 25, caption, 13, false, colorMuted);
-    p.text(x + 17, y + 38, w - 32, 36, byteSizeText(bytes.total()), 24, true, colorText);
+    drawFigure(p, x + 17, y + 38, w - 32, 36, byteSizeText(bytes.total()), 24, 16, true, colorText);
     const int32_t half = (w - 34) / 2;
-    p.text(x + 17, y + 76, half, 22, "↓ " + byteSizeText(bytes.received), 12, true, colorAccent);
-    p.text(x + 17 + half, y + 76, half, 22, "↑ " + byteSizeText(bytes.sent), 12, true, colorOrange);
+    drawFigure(p, x + 17, y + 76, half, 22, "↓ " + byteSizeText(bytes.received), 12, 9, true,
+               colorAccent);
+    drawFigure(p, x + 17 + half, y + 76, half, 22, "↑ " + byteSizeText(bytes.sent), 12, 9, true,
+               colorOrange);
 }
 
 // Thirty stacked bars, received below sent, scaled to the largest day.
@@ -57,8 +60,8 @@ void dayBars(painter& p, int32_t x, int32_t y, int32_t w, int32_t h, const Usage
         if (totalH > receivedH) p.box(bx, bottom - totalH, barW, totalH - receivedH, colorOrange);
         // A date under every fifth day, ending with today.
         if ((n - 1 - i) % 5 == 0)
-            p.text(bx + barW / 2 - 18, bottom + 4, 40, 22, view.days[size_t(i)].label, 10, false,
-                   colorMuted);
+            drawFigure(p, bx + barW / 2 - 18, bottom + 4, 40, 22, view.days[size_t(i)].label, 10, 8,
+                       false, colorMuted);
     }
 }
 
@@ -77,15 +80,15 @@ void monthTable(painter& p, int32_t x, int32_t y, int32_t w, int32_t h, const Us
         p.text(x + 18, ry, labelW, rowH, m.label, 11, i == 0, i == 0 ? colorText : colorMuted);
         if (wide) {
             const int32_t col = (inner - labelW) / 3;
-            p.text(x + 18 + labelW, ry, col, rowH, "↓ " + byteSizeText(m.bytes.received), 11, false,
-                   colorAccent);
-            p.text(x + 18 + labelW + col, ry, col, rowH, "↑ " + byteSizeText(m.bytes.sent), 11, false,
-                   colorOrange);
-            p.text(x + 18 + labelW + 2 * col, ry, col, rowH, byteSizeText(m.bytes.total()), 11, true,
-                   colorText);
+            drawFigure(p, x + 18 + labelW, ry, col, rowH, "↓ " + byteSizeText(m.bytes.received), 11, 9,
+                       false, colorAccent);
+            drawFigure(p, x + 18 + labelW + col, ry, col, rowH, "↑ " + byteSizeText(m.bytes.sent), 11, 9,
+                       false, colorOrange);
+            drawFigure(p, x + 18 + labelW + 2 * col, ry, col, rowH, byteSizeText(m.bytes.total()), 11, 9,
+                       true, colorText);
         } else {
-            p.text(x + 18 + labelW, ry, inner - labelW, rowH, byteSizeText(m.bytes.total()), 11, true,
-                   colorText);
+            drawFigure(p, x + 18 + labelW, ry, inner - labelW, rowH, byteSizeText(m.bytes.total()), 11, 9,
+                       true, colorText);
         }
         if (i + 1 < view.months.size()) p.line(x + 18, ry + rowH, x + w - 18, ry + rowH, colorGrid, 1);
     }

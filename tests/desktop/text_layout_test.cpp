@@ -31,7 +31,7 @@ struct clientSize {
 constexpr clientSize kSizes[] = {{770, 580}, {1230, 805}, {1920, 1080}, {2560, 1440}};
 
 TEST(TextLayout, FiguresAreWholeAndTextsOfACardNeverMeet) {
-    for (int64_t tab = 0; tab < 6; ++tab) {
+    for (int64_t tab = 0; tab < kTabCount; ++tab) {
         for (const clientSize s : kSizes) {
             Frame f(tab);
             f.paint(s.W, s.H);

@@ -101,7 +101,9 @@ TEST(UsagePage, ThirtyStackedBarsScaledToTheLargestDay) {
     for (size_t i = 0; i < 30; ++i) {
         EXPECT_EQ(received[i].y + received[i].h, 671) << i;  // on the base line
         EXPECT_EQ(sent[i].y + sent[i].h, received[i].y) << i;  // stacked on top
-        if (i > 0) EXPECT_GT(received[i].x, received[i - 1].x);
+        if (i > 0) {
+            EXPECT_GT(received[i].x, received[i - 1].x);
+        }
     }
     EXPECT_EQ(sent[0].h + received[0].h, 315);
     EXPECT_EQ(sent[29].h + received[29].h, 15);  // today: 165 of 3355 MiB
@@ -171,7 +173,9 @@ TEST(UsagePage, OnShortWindowsTheLastTabTakesTheFootersPlace) {
         EXPECT_EQ(rectOf(tab), (rect{60, 498, 130, 48}));
         const bool footer = f.p.hasText("Sürüm 3.3.0");
         EXPECT_EQ(footer, H >= 616) << H;
-        if (footer) EXPECT_GE(f.p.texts("Rurozi ve Ağ Zirazu").at(0).y, tab.y + tab.h) << H;
+        if (footer) {
+            EXPECT_GE(f.p.texts("Rurozi ve Ağ Zirazu").at(0).y, tab.y + tab.h) << H;
+        }
     }
 }
 
