@@ -39,6 +39,7 @@ bars_drawn() {
 start_product --portable
 drv wait-window 30 || fail "no dashboard window"
 drv traffic 24 >/dev/null &
+traffic=$!
 has_loopback_bytes() { [ "$(loopback_today)" -gt 0 ]; }
 sleep 20
 wait_for 20 has_loopback_bytes || true
@@ -50,7 +51,7 @@ capture_png "$out/usage.png" || fail "capture of the data-usage page"
 bars_drawn "$out/usage.png" || fail "no day bar drawn on the data-usage page"
 pass "today's loopback total $before bytes saved and drawn"
 
-wait || true
+wait "$traffic" || true
 drv tray-command 102
 wait_product_exit 15 || fail "the program did not end"
 at_exit=$(loopback_today)
