@@ -9,21 +9,14 @@ namespace vuko {
 
 HistoryRead decodeHistory(std::string_view text) {
     HistoryRead out;
-    text = skipByteOrderMark(text);
-    if (Status valid = json::validate(text); !valid) {
-        out.problem = valid.error();
+    const json::StoredText stored = json::openStored(text, json::Kind::Array, "[]Snapshot");
+    if (stored.refused) {
+        out.problem = stored.refused;
         out.readable = false;
         return out;
     }
-    json::Decoder d(text);
-    const json::Kind top = d.reader.peek();
-    if (top == json::Kind::Null) return out;
-    if (top != json::Kind::Array) {
-        out.problem = Error{"json: cannot unmarshal " + std::string(json::kindName(top)) +
-                            " into value of type []Snapshot"};
-        out.readable = false;
-        return out;
-    }
+    if (stored.null) return out;
+    json::Decoder d(stored.text);
     std::deque<Snapshot> kept;
     size_t leftOut = 0, dropped = 0;
     d.reader.beginArray();

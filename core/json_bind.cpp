@@ -144,4 +144,20 @@ void encodeValue(Writer& w, const ZonedTime& v) {
     w.string(formatRFC3339(v));
 }
 
+StoredText openStored(std::string_view text, Kind want, std::string_view typeName) {
+    StoredText out;
+    out.text = skipByteOrderMark(text);
+    if (Status valid = validate(out.text); !valid) {
+        out.refused = valid.error();
+        return out;
+    }
+    const Kind top = Reader(out.text).peek();
+    if (top == Kind::Null)
+        out.null = true;
+    else if (top != want)
+        out.refused = Error{"json: cannot unmarshal " + std::string(kindName(top)) + " into value of type " +
+                            std::string(typeName)};
+    return out;
+}
+
 }  // namespace vuko::json

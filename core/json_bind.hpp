@@ -156,6 +156,16 @@ void decodeValue(Decoder& d, T& rec, std::string_view field) {
     }
 }
 
+// A stored file's text opened for reading record by record: its byte-order
+// mark skipped and its grammar checked. A top-level null is an empty file;
+// a value of another kind than `want` is refused as not of type typeName.
+struct StoredText {
+    std::string_view text;         // after the mark
+    std::optional<Error> refused;  // not JSON, or not of the kind wanted
+    bool null = false;
+};
+StoredText openStored(std::string_view text, Kind want, std::string_view typeName);
+
 // Decodes text into target. Input that is not JSON changes nothing; a
 // leading byte-order mark is skipped.
 template <class T>

@@ -30,21 +30,14 @@ void readDays(json::Decoder& d, UsageRead& out, size_t& leftOut) {
 
 UsageRead decodeUsage(std::string_view text) {
     UsageRead out;
-    text = skipByteOrderMark(text);
-    if (Status valid = json::validate(text); !valid) {
-        out.problem = valid.error();
+    const json::StoredText stored = json::openStored(text, json::Kind::Object, "TrafficUsage");
+    if (stored.refused) {
+        out.problem = stored.refused;
         out.readable = false;
         return out;
     }
-    json::Decoder d(text);
-    const json::Kind top = d.reader.peek();
-    if (top == json::Kind::Null) return out;
-    if (top != json::Kind::Object) {
-        out.problem = Error{"json: cannot unmarshal " + std::string(json::kindName(top)) +
-                            " into value of type TrafficUsage"};
-        out.readable = false;
-        return out;
-    }
+    if (stored.null) return out;
+    json::Decoder d(stored.text);
     size_t leftOut = 0;
     d.reader.beginObject();
     std::string key;
