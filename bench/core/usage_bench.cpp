@@ -8,12 +8,18 @@
 
 namespace {
 
-void SaveUsage400Days(benchmark::State& state) {
+// The file at its largest: 400 days of 8 adapters.
+vuko::TrafficUsage fullUsage() {
     vuko::TrafficUsage usage;
     for (int64_t day = 0; day < 400; ++day)
         for (int a = 0; a < 8; ++a)
             vuko::addToDay(usage, vuko::usageDateOfDay(20000 + day),
                            {"Ethernet " + std::to_string(a), uint64_t(day) << 30, uint64_t(a) << 28});
+    return usage;
+}
+
+void SaveUsage400Days(benchmark::State& state) {
+    const vuko::TrafficUsage usage = fullUsage();
     const std::string path =
         (std::filesystem::temp_directory_path() / "vuko-bench-traffic-usage.json").string();
     for (auto _ : state) benchmark::DoNotOptimize(vuko::saveJSON(path, usage));
@@ -22,20 +28,13 @@ void SaveUsage400Days(benchmark::State& state) {
 BENCHMARK(SaveUsage400Days)->Unit(benchmark::kMillisecond);
 
 void EncodeUsage400Days(benchmark::State& state) {
-    vuko::TrafficUsage usage;
-    for (int64_t day = 0; day < 400; ++day)
-        for (int a = 0; a < 8; ++a)
-            vuko::addToDay(usage, vuko::usageDateOfDay(20000 + day),
-                           {"Ethernet " + std::to_string(a), uint64_t(day) << 30, uint64_t(a) << 28});
+    const vuko::TrafficUsage usage = fullUsage();
     for (auto _ : state) benchmark::DoNotOptimize(vuko::json::encodeJson(usage, true));
 }
 BENCHMARK(EncodeUsage400Days)->Unit(benchmark::kMillisecond);
 
 void LoadUsage400Days(benchmark::State& state) {
-    vuko::TrafficUsage usage;
-    for (int64_t day = 0; day < 400; ++day)
-        for (int a = 0; a < 8; ++a)
-            vuko::addToDay(usage, vuko::usageDateOfDay(20000 + day), {"Ethernet " + std::to_string(a), 1, 2});
+    const vuko::TrafficUsage usage = fullUsage();
     const std::string path =
         (std::filesystem::temp_directory_path() / "vuko-bench-traffic-usage-load.json").string();
     (void)vuko::saveJSON(path, usage);

@@ -22,14 +22,6 @@ Adapter counters(const char* name, uint64_t in, uint64_t out) {
     return a;
 }
 
-const AdapterUsage* find(const TrafficUsage& u, std::string_view date, std::string_view name) {
-    for (const UsageDay& d : u.Days)
-        if (d.Date == date)
-            for (const AdapterUsage& a : d.Adapters)
-                if (a.Name == name) return &a;
-    return nullptr;
-}
-
 uint64_t receivedTotal(const TrafficUsage& u) {
     uint64_t sum = 0;
     for (const UsageDay& d : u.Days)
@@ -65,10 +57,9 @@ TEST(AddUsage, APassWithinOneDayGoesToThatDay) {
              at(2026, 12, 14, 10, 0, 8));
     ASSERT_EQ(u.Days.size(), 1u);
     EXPECT_EQ(u.Days[0].Date, "2026-12-14");
-    ASSERT_NE(find(u, "2026-12-14", "eth0"), nullptr);
-    EXPECT_EQ(find(u, "2026-12-14", "eth0")->Received, 1500u);
-    EXPECT_EQ(find(u, "2026-12-14", "eth0")->Sent, 15u);
-    EXPECT_EQ(find(u, "2026-12-14", "wifi")->Received, 7u);
+    EXPECT_EQ(dayTotals(u, "2026-12-14", "eth0").Received, 1500u);
+    EXPECT_EQ(dayTotals(u, "2026-12-14", "eth0").Sent, 15u);
+    EXPECT_EQ(dayTotals(u, "2026-12-14", "wifi").Received, 7u);
 }
 
 TEST(AddUsage, APassAcrossLocalMidnightIsSplitByTime) {
@@ -76,10 +67,10 @@ TEST(AddUsage, APassAcrossLocalMidnightIsSplitByTime) {
     TrafficUsage u;
     addUsage(u, {{"eth0", 1000, 401}}, at(2026, 12, 14, 23, 59, 58), at(2026, 12, 15, 0, 0, 2));
     ASSERT_EQ(u.Days.size(), 2u);
-    EXPECT_EQ(find(u, "2026-12-14", "eth0")->Received, 500u);
-    EXPECT_EQ(find(u, "2026-12-15", "eth0")->Received, 500u);
+    EXPECT_EQ(dayTotals(u, "2026-12-14", "eth0").Received, 500u);
+    EXPECT_EQ(dayTotals(u, "2026-12-15", "eth0").Received, 500u);
     // The odd byte goes to the newer day: nothing is lost to rounding.
-    EXPECT_EQ(find(u, "2026-12-14", "eth0")->Sent + find(u, "2026-12-15", "eth0")->Sent, 401u);
+    EXPECT_EQ(dayTotals(u, "2026-12-14", "eth0").Sent + dayTotals(u, "2026-12-15", "eth0").Sent, 401u);
 }
 
 TEST(AddUsage, TheBoundaryIsLocalMidnightNotUTC) {
@@ -94,8 +85,8 @@ TEST(AddUsage, AClockThatWentBackAddsEverythingToTheNewDayAndRemovesNothing) {
     TrafficUsage u;
     addUsage(u, {{"eth0", 1000, 0}}, at(2026, 12, 15, 0, 0, 0), at(2026, 12, 15, 0, 0, 4));
     addUsage(u, {{"eth0", 300, 0}}, at(2026, 12, 15, 0, 0, 4), at(2026, 12, 14, 23, 0, 0));
-    EXPECT_EQ(find(u, "2026-12-15", "eth0")->Received, 1000u);
-    EXPECT_EQ(find(u, "2026-12-14", "eth0")->Received, 300u);
+    EXPECT_EQ(dayTotals(u, "2026-12-15", "eth0").Received, 1000u);
+    EXPECT_EQ(dayTotals(u, "2026-12-14", "eth0").Received, 300u);
     EXPECT_EQ(receivedTotal(u), 1300u);
 }
 
@@ -104,15 +95,15 @@ TEST(AddUsage, ALongGapIsSplitOverTheDaysItSpansWithoutLoss) {
     // 12:00 on day 1 to 12:00 on day 4: 12 h, 24 h, 24 h, 12 h.
     addUsage(u, {{"eth0", 7200001, 0}}, at(2026, 1, 1, 12, 0, 0), at(2026, 1, 4, 12, 0, 0));
     ASSERT_EQ(u.Days.size(), 4u);
-    EXPECT_EQ(find(u, "2026-01-01", "eth0")->Received, 1200000u);
-    EXPECT_EQ(find(u, "2026-01-02", "eth0")->Received, 2400000u);
-    EXPECT_EQ(find(u, "2026-01-03", "eth0")->Received, 2400000u);
-    EXPECT_EQ(find(u, "2026-01-04", "eth0")->Received, 1200001u);
+    EXPECT_EQ(dayTotals(u, "2026-01-01", "eth0").Received, 1200000u);
+    EXPECT_EQ(dayTotals(u, "2026-01-02", "eth0").Received, 2400000u);
+    EXPECT_EQ(dayTotals(u, "2026-01-03", "eth0").Received, 2400000u);
+    EXPECT_EQ(dayTotals(u, "2026-01-04", "eth0").Received, 1200001u);
     // Longer than the days kept: everything on the last day.
     TrafficUsage v;
     addUsage(v, {{"eth0", 99, 0}}, at(2020, 1, 1, 0, 0, 0), at(2026, 1, 1, 0, 0, 1));
     ASSERT_EQ(v.Days.size(), 1u);
-    EXPECT_EQ(find(v, "2026-01-01", "eth0")->Received, 99u);
+    EXPECT_EQ(dayTotals(v, "2026-01-01", "eth0").Received, 99u);
 }
 
 TEST(AddUsage, HugeCountsSaturateInsteadOfWrapping) {
@@ -120,8 +111,8 @@ TEST(AddUsage, HugeCountsSaturateInsteadOfWrapping) {
     const uint64_t max = std::numeric_limits<uint64_t>::max();
     addUsage(u, {{"eth0", max, max}}, at(2026, 12, 14, 23, 59, 58), at(2026, 12, 15, 0, 0, 2));
     addUsage(u, {{"eth0", max, 1}}, at(2026, 12, 15, 0, 0, 2), at(2026, 12, 15, 0, 0, 6));
-    EXPECT_EQ(find(u, "2026-12-15", "eth0")->Received, max);
-    EXPECT_EQ(find(u, "2026-12-14", "eth0")->Received, max / 2);
+    EXPECT_EQ(dayTotals(u, "2026-12-15", "eth0").Received, max);
+    EXPECT_EQ(dayTotals(u, "2026-12-14", "eth0").Received, max / 2);
 }
 
 TEST(AddUsage, Keeps400NewestDays) {
