@@ -203,6 +203,9 @@ TEST_F(WithStandin, NativeCountersAdvanceAsTheScriptsDo) {
     Result<std::vector<Adapter>> native2 = nativeCounters(net, listed->adapters);
     ASSERT_TRUE(native2.ok()) << native2.error().text;
     Result<AdapterReading> script2 = readNetAdapters(deadlineIn(kAdapterReadLimit));
+    // Wine now and then refuses a process start right after heavy loopback
+    // traffic ("Internal error"); that is not what this test measures.
+    if (!script2.ok()) script2 = readNetAdapters(deadlineIn(kAdapterReadLimit));
     ASSERT_TRUE(script2.ok()) << script2.error().text;
     ASSERT_EQ(script1->adapters.size(), listed->adapters.size());
     ASSERT_EQ(script2->adapters.size(), listed->adapters.size());
