@@ -7,7 +7,6 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 scripts/deps.sh || exit 1
-[ -x tools/script_check/install.sh ] && { tools/script_check/install.sh || exit 1; }
 
 # One runner test runs Wine in the Turkish locale (OEM code page 857).
 if ! locale -a 2>/dev/null | grep -qix 'tr_TR.utf8'; then
