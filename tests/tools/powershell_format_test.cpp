@@ -31,18 +31,21 @@ TEST(PowerShellText, PrintsLikeStringConversionOfADouble) {
     for (const Case& c : cases) EXPECT_EQ(powerShellText(c.value), c.want);
 }
 
-TEST(UptimeText, RoundsTotalDaysAndTakesTheHoursComponent) {
+TEST(UptimeText, WholeDaysAndTheHoursComponent) {
     constexpr uint64_t hour = 3600000;
     struct Case {
         uint64_t ms;
         const char* want;
     } cases[] = {
-        {44 * hour, "2 gün 20 saat"},      // 1.83 days: rounded, not truncated
-        {12 * hour, "0 gün 12 saat"},      // 0.5 days: tie to even 0
-        {36 * hour, "2 gün 12 saat"},      // 1.5 days: tie to even 2
-        {60 * hour, "2 gün 12 saat"},      // 2.5 days: tie to even 2
+        {38 * hour, "1 gün 14 saat"},      // 1.58 days: the whole days, never rounded up
+        {44 * hour, "1 gün 20 saat"},
+        {12 * hour, "0 gün 12 saat"},
+        {36 * hour, "1 gün 12 saat"},
+        {60 * hour, "2 gün 12 saat"},
         {0, "0 gün 0 saat"},
-        {23 * hour + 3599999, "1 gün 23 saat"},
+        {23 * hour + 3599999, "0 gün 23 saat"},
+        {24 * hour, "1 gün 0 saat"},
+        {400 * 24 * hour + 5 * hour, "400 gün 5 saat"},
     };
     for (const Case& c : cases) EXPECT_EQ(uptimeText(c.ms), c.want) << c.ms;
 }

@@ -83,14 +83,16 @@ TEST(AuditScript, StatementsInTheirOrder) {
 TEST(AuditScript, UsesTheClassesFiltersAndTextsTheReportNeeds) {
     const std::string& s = auditScript();
     expectAll(s, {"$ErrorActionPreference", "'SilentlyContinue'", "[System.Text.Encoding]::UTF8", "Get-CimInstance",
-                  "Select-Object -First 1", "[math]::Round", "/ 1GB, 1)", "' GB'", "(Get-Date)", "TotalDays",
-                  "[int]", ".Hours", "{0} gün {1} saat", "DriveType=3", ".Size -gt 0", "FreeSpace", "DeviceID",
+                  "Select-Object -First 1", "[long]($cs.TotalPhysicalMemory / 1GB * 10) / 10", "' GB'",
+                  "(Get-Date)", "$span.Days", ".Hours", "{0} gün {1} saat", "DriveType=3", ".Size -gt 0",
+                  "[long]($_.Size / 1GB * 10) / 10", "[long]($_.FreeSpace / 1GB * 10) / 10", "DeviceID",
                   "'Yerel disk bölümü'",
                   "'HKLM:\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall'",
                   "'HKLM:\\SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall'",
                   "Get-ChildItem -LiteralPath $root", "Get-ItemPropertyValue -LiteralPath $key.PSPath -Name DisplayName",
-                  "-Name DisplayVersion", "DisplayName", "DisplayVersion", "Sort-Object DisplayName -Unique",
-                  "-First 120", "WorkingSet64", "-Descending", "-First 12", "1MB", "ProcessName", ".ToString()",
+                  "-Name DisplayVersion", "DisplayName", "DisplayVersion", "Sort-Object { $_.name } -Unique",
+                  "-First 120", "WorkingSet64", "-Descending", "-First 12", "[long]($_.WorkingSet64 / 1MB)",
+                  "ProcessName",
                   "' MB RAM'", "StartMode", "'Auto'", "State", "'Running'", "-First 20", "Enabled",
                   "AntivirusEnabled", "AntivirusSignatureLastUpdated", "'Microsoft Defender: '",
                   "' / İmza zamanı: '", "IPv4DefaultGateway", "NextHop", "Sort-Object -Unique",
@@ -127,12 +129,25 @@ TEST(BothScripts, PrintPureAsciiAndSurviveTheEncodingLine) {
 }
 
 // Installed programs key by key: no wildcard read of every value of every
-// key, whose one malformed value loses them all.
+// key, whose one malformed value loses them all. Each value is read in its
+// own try, and the name is reset for every key, so a missing value neither
+// loses a program nor lends a name to the next key.
 TEST(AuditScript, ReadsInstalledProgramsKeyByKey) {
     const std::string& s = auditScript();
     EXPECT_EQ(s.find("Uninstall\\*"), std::string::npos);
     EXPECT_EQ(s.find("Get-ItemProperty "), std::string::npos);
-    expectAll(s, {"if ($name) {", "Sort-Object DisplayName -Unique | Select-Object -First 120"});
+    expectAll(s, {"$name = ''; try { $name = [string](Get-ItemPropertyValue -LiteralPath $key.PSPath -Name DisplayName) } catch { }",
+                  "if ($name) { $version = ''; try { $version = [string](Get-ItemPropertyValue",
+                  "Sort-Object { $_.name } -Unique -Culture 'en-US' | Select-Object -First 120"});
+}
+
+// A locked-down session (ConstrainedLanguage) refuses [math] and the
+// [pscustomobject] cast; either would leave lists and texts empty there.
+TEST(BothScripts, UseNothingALockedDownSessionRefuses) {
+    for (const std::string* s : {&adapterScript(), &auditScript()}) {
+        EXPECT_EQ(s->find("[math]"), std::string::npos);
+        EXPECT_EQ(s->find("[pscustomobject]"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -35,9 +35,8 @@ std::string powerShellText(double value) {
 }
 
 std::string uptimeText(uint64_t milliseconds) {
-    const double totalDays = static_cast<double>(milliseconds) / 86400000.0;
-    const auto days = static_cast<long long>(roundToEven(totalDays));
-    const auto hours = static_cast<long long>((milliseconds / 3600000) % 24);
+    const uint64_t days = milliseconds / 86400000;
+    const uint64_t hours = (milliseconds / 3600000) % 24;
     return std::to_string(days) + " gün " + std::to_string(hours) + " saat";
 }
 

@@ -1,5 +1,5 @@
 // How Windows PowerShell turns the numbers of the two reports into text:
-// [math]::Round, [int] casts and [string] of a double.
+// rounding through [long] casts, [string] of a double, the uptime's days.
 #pragma once
 
 #include <cstdint>
@@ -10,15 +10,15 @@ namespace vuko::standin {
 inline constexpr double kGigabyte = 1073741824.0;  // 1GB in PowerShell
 inline constexpr double kMegabyte = 1048576.0;     // 1MB
 
-// [math]::Round(value, decimals): scaled, a tie to the even digit, scaled back.
+// [long](value * 10^decimals) / 10^decimals, as the audit script rounds
+// (the same as [math]::Round): scaled, a tie to the even digit, scaled back.
 double roundHalfEven(double value, int decimals);
 
 // [string] of a double: up to 15 significant digits, a point, no trailing
 // zeros (16, 15.9, 0.5).
 std::string powerShellText(double value);
 
-// "{0} gün {1} saat": days = [int] of the total days (a tie to even),
-// hours = the hours component of the span.
+// "{0} gün {1} saat": the whole days and the hours component of the span.
 std::string uptimeText(uint64_t milliseconds);
 
 // Bytes in GB rounded to one decimal, as the disks list carries them.
