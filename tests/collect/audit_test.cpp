@@ -147,7 +147,7 @@ TEST(AuditScript, HasTheShapeAndQueriesOfTheReport) {
           "Win32_VideoController", "Win32_BIOS", "Win32_LogicalDisk -Filter 'DriveType=3'", "Win32_Service",
           "'HKLM:\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall'",
           "'HKLM:\\SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall'",
-          "Sort-Object DisplayName -Unique", "Select-Object -First 120", "Sort-Object WorkingSet64 -Descending",
+          "Sort-Object { $_.name } -Unique -Culture 'en-US'", "Select-Object -First 120", "Sort-Object WorkingSet64 -Descending",
           "Select-Object -First 12 ", "Select-Object -First 20 ", "'{0} gün {1} saat'", "'Yerel disk bölümü'",
           "Get-NetFirewallProfile", "Get-MpComputerStatus", "' / İmza zamanı: '", "Get-NetIPConfiguration",
           "Get-DnsClientServerAddress -AddressFamily IPv4", "Select-Object -Unique", "ConvertTo-Json -Depth 7 -Compress",
