@@ -76,6 +76,11 @@ Describe 'The product scripts' {
 
 if ($full) {
   Describe 'The install commands' {
+    BeforeAll {
+      # Whatever an earlier run left behind must not decide this one.
+      if (Test-Path -LiteralPath $install.root) { Microsoft.PowerShell.Management\Remove-Item -LiteralPath $install.root -Recurse -Force }
+    }
+
     It 'save the shortcut with every path intact: <Case.name>' -ForEach $installCases {
       $got = Invoke-Install $Case.shortcutCommand
       $got.Run.Failure | Should -BeNullOrEmpty

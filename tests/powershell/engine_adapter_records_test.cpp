@@ -21,49 +21,46 @@ struct AdapterCase {
     std::optional<int64_t> tcpCount;
 };
 
-Adapter adapter(std::string name, std::string description, std::string status, std::string ipv4, std::string mac,
-                std::string speed, uint64_t in, uint64_t out, bool hasPackets, uint64_t inPackets,
-                uint64_t outPackets) {
-    Adapter a;
-    a.Name = std::move(name);
-    a.Description = std::move(description);
-    a.Status = std::move(status);
-    a.IPv4 = std::move(ipv4);
-    a.MAC = std::move(mac);
-    a.LinkSpeed = std::move(speed);
-    a.InBytes = in;
-    a.OutBytes = out;
-    a.HasPackets = hasPackets;
-    a.InPackets = inPackets;
-    a.OutPackets = outPackets;
-    return a;
-}
-
 const std::vector<AdapterCase>& adapterCases() {
     static const std::vector<AdapterCase> cases = {
         {"turkish_names_and_wildcards",
          {
-             adapter("Ethernet", "Intel(R) Ethernet Connection (7) I219-V", "Up", "192.0.2.10, 198.51.100.7",
-                     "00-1A-2B-3C-4D-5E", "1 Gbps", 1234567890123, 2199023255553, true, 1002030, 900105),
+             Adapter{.Name = "Ethernet", .Description = "Intel(R) Ethernet Connection (7) I219-V", .Status = "Up",
+                     .IPv4 = "192.0.2.10, 198.51.100.7", .MAC = "00-1A-2B-3C-4D-5E", .LinkSpeed = "1 Gbps",
+                     .InBytes = 1234567890123, .OutBytes = 2199023255553,
+                     .HasPackets = true, .InPackets = 1002030, .OutPackets = 900105},
              // 2^60 + 1 travels as a double and arrives as 2^60.
-             adapter("LAN [USB]", "ASIX AX88179 USB 3.0 to Gigabit Ethernet Adapter", "Disconnected", "",
-                     "02-00-00-00-00-01", "0 bps", 1152921504606846976u, 0, true, 5, 0),
+             Adapter{.Name = "LAN [USB]", .Description = "ASIX AX88179 USB 3.0 to Gigabit Ethernet Adapter",
+                     .Status = "Disconnected", .IPv4 = "", .MAC = "02-00-00-00-00-01", .LinkSpeed = "0 bps",
+                     .InBytes = 1152921504606846976u, .OutBytes = 0,
+                     .HasPackets = true, .InPackets = 5, .OutPackets = 0},
              // No unicast counters: no packet flag, the others still add up.
-             adapter("LAN S", "Realtek PCIe GbE Family Controller", "Up", "", "02-00-00-00-00-02", "100 Mbps", 111,
-                     222, false, 7, 3),
-             adapter("Wi-Fi *", "Intel(R) Wi-Fi 6 AX201 160MHz", "Up", "192.0.2.33", "02-00-00-00-00-03",
-                     "866.7 Mbps", 5497558138880, 4398046511104, true, 7000011, 6000022),
-             adapter("Wi-Fi 2", "Microsoft Wi-Fi Direct Virtual Adapter #2", "Disconnected", "",
-                     "02-00-00-00-00-04", "0 bps", 10, 20, true, 1, 2),
-             adapter("Ağ Bağlantısı? 'İç' \"Dış\" \U0001F600 ıiIİ", "Sanal Ağ Bağdaştırıcısı \u201Cİnce\u201D", "Up",
-                     "203.0.113.5", "", "10 Gbps", 1099511627777, 1099511627778, true, 11, 12),
+             Adapter{.Name = "LAN S", .Description = "Realtek PCIe GbE Family Controller", .Status = "Up",
+                     .IPv4 = "", .MAC = "02-00-00-00-00-02", .LinkSpeed = "100 Mbps",
+                     .InBytes = 111, .OutBytes = 222,
+                     .HasPackets = false, .InPackets = 7, .OutPackets = 3},
+             Adapter{.Name = "Wi-Fi *", .Description = "Intel(R) Wi-Fi 6 AX201 160MHz", .Status = "Up",
+                     .IPv4 = "192.0.2.33", .MAC = "02-00-00-00-00-03", .LinkSpeed = "866.7 Mbps",
+                     .InBytes = 5497558138880, .OutBytes = 4398046511104,
+                     .HasPackets = true, .InPackets = 7000011, .OutPackets = 6000022},
+             Adapter{.Name = "Wi-Fi 2", .Description = "Microsoft Wi-Fi Direct Virtual Adapter #2",
+                     .Status = "Disconnected", .IPv4 = "", .MAC = "02-00-00-00-00-04", .LinkSpeed = "0 bps",
+                     .InBytes = 10, .OutBytes = 20,
+                     .HasPackets = true, .InPackets = 1, .OutPackets = 2},
+             Adapter{.Name = "Ağ Bağlantısı? 'İç' \"Dış\" \U0001F600 ıiIİ",
+                     .Description = "Sanal Ağ Bağdaştırıcısı \u201Cİnce\u201D", .Status = "Up",
+                     .IPv4 = "203.0.113.5", .MAC = "", .LinkSpeed = "10 Gbps",
+                     .InBytes = 1099511627777, .OutBytes = 1099511627778,
+                     .HasPackets = true, .InPackets = 11, .OutPackets = 12},
              // The virtual switch without a received-bytes counter and the
              // Bluetooth adapter without statistics are left out.
          },
          3},
         {"no_established_connection",
-         {adapter("Ethernet", "Intel(R) I211 Gigabit Network Connection", "Up", "192.0.2.44", "00-1A-2B-3C-4D-5F",
-                  "1 Gbps", 4096, 2048, true, 40, 20)},
+         {Adapter{.Name = "Ethernet", .Description = "Intel(R) I211 Gigabit Network Connection", .Status = "Up",
+                  .IPv4 = "192.0.2.44", .MAC = "00-1A-2B-3C-4D-5F", .LinkSpeed = "1 Gbps",
+                  .InBytes = 4096, .OutBytes = 2048,
+                  .HasPackets = true, .InPackets = 40, .OutPackets = 20}},
          0},
         {"no_adapters_tcp_query_fails", {}, std::nullopt},
     };
@@ -101,16 +98,13 @@ TEST(EngineAdapterScript, EveryCaseRanInEveryCultureAndLanguage) {
 TEST(EngineAdapterScript, TheEngineRanTheBuiltText) { EXPECT_EQ(testing::engineText("adapter.ps1"), adapterScript()); }
 
 TEST(EngineAdapterScript, EveryCaseDecodesToTheFixturesRecords) {
-    for (const AdapterCase& c : adapterCases()) {
-        for (const testing::EngineRun& run : engineRuns()) {
-            SCOPED_TRACE(std::string(c.name) + " in " + describe(run));
-            Result<AdapterReading> reading = readAsTheProductDoes(c.name, run);
-            ASSERT_TRUE(reading) << reading.error().text;
-            ASSERT_EQ(reading->adapters.size(), c.adapters.size());
-            for (size_t i = 0; i < c.adapters.size(); ++i) expectSame(reading->adapters[i], c.adapters[i]);
-            EXPECT_EQ(reading->tcpCount, c.tcpCount);
-        }
-    }
+    testing::forEveryRun(adapterCases(), [](const AdapterCase& c, const testing::EngineRun& run) {
+        Result<AdapterReading> reading = readAsTheProductDoes(c.name, run);
+        ASSERT_TRUE(reading) << reading.error().text;
+        ASSERT_EQ(reading->adapters.size(), c.adapters.size());
+        for (size_t i = 0; i < c.adapters.size(); ++i) expectSame(reading->adapters[i], c.adapters[i]);
+        EXPECT_EQ(reading->tcpCount, c.tcpCount);
+    });
 }
 
 // Get-NetAdapter itself failing ends the whole report with an error.

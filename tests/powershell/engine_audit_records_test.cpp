@@ -175,15 +175,12 @@ TEST(EngineAuditScript, EveryCaseRanInEveryCultureAndLanguage) {
 TEST(EngineAuditScript, TheEngineRanTheBuiltText) { EXPECT_EQ(testing::engineText("audit.ps1"), auditScript()); }
 
 TEST(EngineAuditScript, EveryCaseDecodesToTheFixturesRecords) {
-    for (const AuditCase& c : auditCases()) {
-        for (const testing::EngineRun& run : engineRuns()) {
-            SCOPED_TRACE(std::string(c.name) + " in " + describe(run));
-            Result<Snapshot> snapshot = readAsTheProductDoes(c.name, run);
-            ASSERT_TRUE(snapshot) << snapshot.error().text;
-            expectSameTexts(*snapshot, c.scalars);
-            expectSameLists(*snapshot, c);
-        }
-    }
+    testing::forEveryRun(auditCases(), [](const AuditCase& c, const testing::EngineRun& run) {
+        Result<Snapshot> snapshot = readAsTheProductDoes(c.name, run);
+        ASSERT_TRUE(snapshot) << snapshot.error().text;
+        expectSameTexts(*snapshot, c.scalars);
+        expectSameLists(*snapshot, c);
+    });
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // runner would hand it to the decoders.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,18 @@ struct EngineRun {
 const std::vector<EngineRun>& engineRuns();
 
 std::string describe(const EngineRun& run);
+
+// Calls check(case, run) for every case in every run, with both named in
+// any failure; a fatal failure ends only that call.
+template <class Case, class Check>
+void forEveryRun(const std::vector<Case>& cases, Check check) {
+    for (const Case& c : cases) {
+        for (const EngineRun& run : engineRuns()) {
+            SCOPED_TRACE(std::string(c.name) + " in " + describe(run));
+            check(c, run);
+        }
+    }
+}
 
 // The engine run's printed text; an error holding the engine's message when
 // the script ended with a terminating error (powershell.exe exits with 1),

@@ -1,8 +1,8 @@
 // Writes the PowerShell texts the product sends, taken from the built code,
 // for the engine tests: the two report scripts byte for byte, and
 // install.json with the shortcut and clean-up commands for installations
-// under folder names that PowerShell could misread, with the paths each
-// command must reach.
+// under folder names that PowerShell could misread (all below one root
+// folder), with the paths each command must reach.
 #include <cstdio>
 #include <string>
 
@@ -49,6 +49,7 @@ void field(vuko::json::Writer& w, std::string_view key, std::string_view value) 
 std::string installCases(const std::string& root) {
     vuko::json::Writer w(true);
     w.beginObject();
+    field(w, "root", root);
     w.key("cases");
     w.beginArray();
     for (const FolderCase& c : kFolders) {

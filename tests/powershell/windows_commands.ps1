@@ -143,22 +143,20 @@ function Get-Process { [CmdletBinding()] param() $VukoMachine.Processes }
 
 function Get-Date { [CmdletBinding()] param() $VukoMachine.Now }
 
+# What the machine holds, or the error Windows gives when it holds nothing.
+function Write-VukoAnswer($Cmdlet, $Answer, [string]$Message, [string]$Id) {
+  if ($null -eq $Answer) { $Cmdlet.WriteError((New-VukoError $Message $Id NotSpecified $null)); return }
+  $Answer
+}
+
 function Get-NetFirewallProfile {
   [CmdletBinding()] param()
-  if ($null -eq $VukoMachine.FirewallProfiles) {
-    $PSCmdlet.WriteError((New-VukoError 'The service cannot be started.' 'Windows System Error 1058,Get-NetFirewallProfile' NotSpecified $null))
-    return
-  }
-  $VukoMachine.FirewallProfiles
+  Write-VukoAnswer $PSCmdlet $VukoMachine.FirewallProfiles 'The service cannot be started.' 'Windows System Error 1058,Get-NetFirewallProfile'
 }
 
 function Get-MpComputerStatus {
   [CmdletBinding()] param()
-  if ($null -eq $VukoMachine.Defender) {
-    $PSCmdlet.WriteError((New-VukoError 'The extrinsic Method could not be executed.' 'HRESULT 0x800106ba,Get-MpComputerStatus' NotSpecified $null))
-    return
-  }
-  $VukoMachine.Defender
+  Write-VukoAnswer $PSCmdlet $VukoMachine.Defender 'The extrinsic Method could not be executed.' 'HRESULT 0x800106ba,Get-MpComputerStatus'
 }
 
 function Get-NetIPConfiguration { [CmdletBinding()] param() $VukoMachine.IPConfigurations }
