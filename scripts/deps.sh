@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that
-# are missing, then the PowerShell engine of the script tests. Runs apt-get
-# update once, and only when something is missing.
+# are missing, then the PowerShell engine of the script tests (from NuGet).
+# Runs apt-get update once, and only when something is missing.
 set -euo pipefail
 
 packages=(
@@ -23,4 +23,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-bash "$(dirname "$0")/powershell-deps.sh"
+# Building and running need no PowerShell engine: without one only the
+# engine tests fail, and they say why.
+bash "$(dirname "$0")/powershell-deps.sh" ||
+  echo "deps.sh: the PowerShell engine or Pester could not be installed; the engine tests will fail" >&2
