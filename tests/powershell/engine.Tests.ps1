@@ -44,7 +44,7 @@ BeforeAll {
   function Invoke-Install([string]$Command, [bool]$SaveFails = $false) {
     $record = [System.Collections.Generic.List[object]]::new()
     $run = Invoke-VukoText -Text $Command -Prelude $recorders -Variables @{ VukoRecord = $record; VukoSaveFails = $SaveFails }
-    [pscustomobject]@{ Run = $run; Record = $record }
+    @{ Run = $run; Record = $record }
   }
   function ConvertTo-LocalPath([string]$WindowsPath) { $WindowsPath -replace '\\', '/' }
 }

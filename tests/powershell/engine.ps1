@@ -27,6 +27,7 @@ function Invoke-VukoText {
     }
     $runspace.SessionStateProxy.LanguageMode = $LanguageMode
     $probe = $ps.AddScript('$ExecutionContext.SessionState.LanguageMode.ToString(); [cultureinfo]::CurrentCulture.Name; ''i''.ToUpper()').Invoke()
+    if ($probe.Count -ne 3 -or $ps.Streams.Error.Count -gt 0) { throw "the session could not be probed: $($ps.Streams.Error)" }
     $ps.Commands.Clear()
 
     $failure = $null
@@ -40,7 +41,9 @@ function Invoke-VukoText {
     foreach ($e in $ps.Streams.Error) { $lines.Add([string]$e) }
     foreach ($w in $ps.Streams.Warning) { $lines.Add('WARNING: ' + $w.Message) }
     foreach ($i in $ps.Streams.Information) { $lines.Add([string]$i.MessageData) }
-    [pscustomobject]@{
+    # A hashtable, not a [pscustomobject] cast: a cast that a locked-down
+    # run refused stays refused for the whole process.
+    @{
       LanguageMode = $probe[0]
       Culture = $probe[1]
       UpperI = $probe[2]
