@@ -4,6 +4,7 @@
 
 #include <iphlpapi.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace vuko {
@@ -20,6 +21,10 @@ struct IpHelper {
     // and Wine looks every owner up in /proc on each call.
     decltype(&::GetTcpTable) tcpTable = nullptr;
     decltype(&::GetTcp6Table) tcp6Table = nullptr;
+    // What the adapter list is watched by and made from; without them the
+    // counters still serve.
+    decltype(&::GetUnicastIpAddressTable) unicastAddresses = nullptr;
+    decltype(&::GetIpInterfaceTable) ipInterfaceTable = nullptr;
     std::string missing;  // why the library cannot be used; empty when it can
 
     IpHelper() {
@@ -34,11 +39,18 @@ struct IpHelper {
         find(module, aliasToLuid, "ConvertInterfaceAliasToLuid");
         find(module, tcpTable, "GetTcpTable");
         find(module, tcp6Table, "GetTcp6Table");
+        findOptional(module, unicastAddresses, "GetUnicastIpAddressTable");
+        findOptional(module, ipInterfaceTable, "GetIpInterfaceTable");
+    }
+
+    template <class F>
+    static void findOptional(HMODULE module, F& function, const char* name) {
+        function = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
     }
 
     template <class F>
     void find(HMODULE module, F& function, const char* name) {
-        function = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+        findOptional(module, function, name);
         if (!function && missing.empty()) missing = std::string("iphlpapi.dll içinde ") + name + " yok";
     }
 };
@@ -46,6 +58,32 @@ struct IpHelper {
 const IpHelper& ipHelper() {
     static const IpHelper helper;
     return helper;
+}
+
+// A table the IP Helper functions allocated, freed with FreeMibTable.
+template <class T>
+using MibTable = std::unique_ptr<T, decltype(&::FreeMibTable)>;
+
+InterfaceRow rowOf(const MIB_IF_ROW2& r) {
+    InterfaceRow row;
+    row.luid = r.InterfaceLuid.Value;
+    row.operStatus = static_cast<int>(r.OperStatus);
+    row.inOctets = r.InOctets;
+    row.outOctets = r.OutOctets;
+    row.inPackets = r.InUcastPkts + r.InNUcastPkts;
+    row.outPackets = r.OutUcastPkts + r.OutNUcastPkts;
+    row.alias = fromWide(r.Alias);
+    row.description = fromWide(r.Description);
+    const ULONG macLength = std::min<ULONG>(r.PhysicalAddressLength, IF_MAX_PHYS_ADDRESS_LENGTH);
+    row.physicalAddress.assign(reinterpret_cast<const char*>(r.PhysicalAddress), macLength);
+    // An unknown speed is reported as all ones.
+    row.linkSpeed = r.TransmitLinkSpeed == ~ULONG64{0} ? 0 : r.TransmitLinkSpeed;
+    row.adminUp = r.AdminStatus == NET_IF_ADMIN_STATUS_UP;
+    row.mediaDisconnected = r.MediaConnectState == MediaConnectStateDisconnected;
+    row.type = r.Type;
+    row.filter = r.InterfaceAndOperStatusFlags.FilterInterface;
+    row.hardware = r.InterfaceAndOperStatusFlags.HardwareInterface;
+    return row;
 }
 
 Error failure(const char* function, DWORD code) {
@@ -69,16 +107,48 @@ Result<std::vector<InterfaceRow>> interfaces() {
     MIB_IF_TABLE2* raw = nullptr;
     const DWORD result = ip.getIfTable2(&raw);
     if (result != NO_ERROR) return failure("GetIfTable2", result);
-    std::unique_ptr<MIB_IF_TABLE2, decltype(ip.freeMibTable)> table(raw, ip.freeMibTable);
+    const MibTable<MIB_IF_TABLE2> table(raw, ip.freeMibTable);
     std::vector<InterfaceRow> rows;
     rows.reserve(table->NumEntries);
-    for (ULONG i = 0; i < table->NumEntries; ++i) {
-        const MIB_IF_ROW2& r = table->Table[i];
-        rows.push_back({r.InterfaceLuid.Value, static_cast<int>(r.OperStatus), r.InOctets, r.OutOctets,
-                        r.InUcastPkts + r.InNUcastPkts, r.OutUcastPkts + r.OutNUcastPkts});
-    }
+    for (ULONG i = 0; i < table->NumEntries; ++i) rows.push_back(rowOf(table->Table[i]));
     return rows;
 }
+
+Result<std::vector<InterfaceAddress>> ipv4Addresses() {
+    const IpHelper& ip = ipHelper();
+    if (!ip.missing.empty()) return Error{ip.missing};
+    if (!ip.unicastAddresses) return Error{"iphlpapi.dll içinde GetUnicastIpAddressTable yok"};
+    MIB_UNICASTIPADDRESS_TABLE* raw = nullptr;
+    const DWORD result = ip.unicastAddresses(AF_INET, &raw);
+    if (result != NO_ERROR) return failure("GetUnicastIpAddressTable", result);
+    const MibTable<MIB_UNICASTIPADDRESS_TABLE> table(raw, ip.freeMibTable);
+    std::vector<InterfaceAddress> addresses;
+    addresses.reserve(table->NumEntries);
+    for (ULONG i = 0; i < table->NumEntries; ++i) {
+        const MIB_UNICASTIPADDRESS_ROW& r = table->Table[i];
+        if (r.Address.si_family != AF_INET) continue;
+        const auto* b = reinterpret_cast<const unsigned char*>(&r.Address.Ipv4.sin_addr);
+        addresses.push_back({r.InterfaceLuid.Value, std::to_string(b[0]) + "." + std::to_string(b[1]) + "." +
+                                                        std::to_string(b[2]) + "." + std::to_string(b[3])});
+    }
+    return addresses;
+}
+
+Result<std::vector<uint64_t>> ipInterfaces() {
+    const IpHelper& ip = ipHelper();
+    if (!ip.missing.empty()) return Error{ip.missing};
+    if (!ip.ipInterfaceTable) return Error{"iphlpapi.dll içinde GetIpInterfaceTable yok"};
+    MIB_IPINTERFACE_TABLE* raw = nullptr;
+    const DWORD result = ip.ipInterfaceTable(AF_UNSPEC, &raw);
+    if (result != NO_ERROR) return failure("GetIpInterfaceTable", result);
+    const MibTable<MIB_IPINTERFACE_TABLE> table(raw, ip.freeMibTable);
+    std::vector<uint64_t> luids;
+    luids.reserve(table->NumEntries);
+    for (ULONG i = 0; i < table->NumEntries; ++i) luids.push_back(table->Table[i].InterfaceLuid.Value);
+    return luids;
+}
+
+void traceLine(std::string_view line) { OutputDebugStringW(u16(line).get()); }
 
 // The IPv4 rows name the state dwState, the IPv6 rows State.
 DWORD stateOf(const MIB_TCPROW& row) { return row.dwState; }
@@ -118,6 +188,8 @@ std::optional<int64_t> establishedTcp() {
 
 }  // namespace
 
-NativeNet systemNativeNet() { return NativeNet{luidOf, interfaces, establishedTcp}; }
+NativeNet systemNativeNet() {
+    return NativeNet{luidOf, interfaces, establishedTcp, ipv4Addresses, ipInterfaces, traceLine};
+}
 
 }  // namespace vuko
