@@ -27,9 +27,9 @@ struct InterfaceRow {
     uint64_t inOctets = 0, outOctets = 0;
     uint64_t inPackets = 0, outPackets = 0;  // unicast plus non-unicast
 
-    std::string alias;  // the adapter's name
-    std::string description;
-    std::string physicalAddress;  // raw bytes; empty when it has none
+    std::string alias{};  // the adapter's name
+    std::string description{};
+    std::string physicalAddress{};  // raw bytes; empty when it has none
     uint64_t linkSpeed = 0;       // sending, bits per second; 0 when unknown
     bool adminUp = true;
     bool mediaDisconnected = false;

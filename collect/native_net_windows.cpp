@@ -101,50 +101,55 @@ Result<uint64_t> luidOf(const std::string& alias) {
     return static_cast<uint64_t>(luid.Value);
 }
 
-Result<std::vector<InterfaceRow>> interfaces() {
+// Asks one of the IP Helper functions that allocate their table (null when
+// the library lacks it); the table comes back owned, or the failure.
+template <class Table, class Function, class... Args>
+Result<MibTable<Table>> ownedTable(const char* name, Function function, Args... args) {
     const IpHelper& ip = ipHelper();
     if (!ip.missing.empty()) return Error{ip.missing};
-    MIB_IF_TABLE2* raw = nullptr;
-    const DWORD result = ip.getIfTable2(&raw);
-    if (result != NO_ERROR) return failure("GetIfTable2", result);
-    const MibTable<MIB_IF_TABLE2> table(raw, ip.freeMibTable);
+    if (!function) return Error{std::string("iphlpapi.dll içinde ") + name + " yok"};
+    Table* raw = nullptr;
+    const DWORD result = function(args..., &raw);
+    if (result != NO_ERROR) return failure(name, result);
+    return MibTable<Table>(raw, ip.freeMibTable);
+}
+
+Result<std::vector<InterfaceRow>> interfaces() {
+    Result<MibTable<MIB_IF_TABLE2>> table = ownedTable<MIB_IF_TABLE2>("GetIfTable2", ipHelper().getIfTable2);
+    if (!table) return table.error();
     std::vector<InterfaceRow> rows;
-    rows.reserve(table->NumEntries);
-    for (ULONG i = 0; i < table->NumEntries; ++i) rows.push_back(rowOf(table->Table[i]));
+    rows.reserve((*table)->NumEntries);
+    for (ULONG i = 0; i < (*table)->NumEntries; ++i) rows.push_back(rowOf((*table)->Table[i]));
     return rows;
 }
 
+std::string dottedText(const IN_ADDR& address) {
+    const auto* b = reinterpret_cast<const unsigned char*>(&address);
+    return std::to_string(b[0]) + "." + std::to_string(b[1]) + "." + std::to_string(b[2]) + "." +
+           std::to_string(b[3]);
+}
+
 Result<std::vector<InterfaceAddress>> ipv4Addresses() {
-    const IpHelper& ip = ipHelper();
-    if (!ip.missing.empty()) return Error{ip.missing};
-    if (!ip.unicastAddresses) return Error{"iphlpapi.dll içinde GetUnicastIpAddressTable yok"};
-    MIB_UNICASTIPADDRESS_TABLE* raw = nullptr;
-    const DWORD result = ip.unicastAddresses(AF_INET, &raw);
-    if (result != NO_ERROR) return failure("GetUnicastIpAddressTable", result);
-    const MibTable<MIB_UNICASTIPADDRESS_TABLE> table(raw, ip.freeMibTable);
+    Result<MibTable<MIB_UNICASTIPADDRESS_TABLE>> table = ownedTable<MIB_UNICASTIPADDRESS_TABLE>(
+        "GetUnicastIpAddressTable", ipHelper().unicastAddresses, ADDRESS_FAMILY{AF_INET});
+    if (!table) return table.error();
     std::vector<InterfaceAddress> addresses;
-    addresses.reserve(table->NumEntries);
-    for (ULONG i = 0; i < table->NumEntries; ++i) {
-        const MIB_UNICASTIPADDRESS_ROW& r = table->Table[i];
+    addresses.reserve((*table)->NumEntries);
+    for (ULONG i = 0; i < (*table)->NumEntries; ++i) {
+        const MIB_UNICASTIPADDRESS_ROW& r = (*table)->Table[i];
         if (r.Address.si_family != AF_INET) continue;
-        const auto* b = reinterpret_cast<const unsigned char*>(&r.Address.Ipv4.sin_addr);
-        addresses.push_back({r.InterfaceLuid.Value, std::to_string(b[0]) + "." + std::to_string(b[1]) + "." +
-                                                        std::to_string(b[2]) + "." + std::to_string(b[3])});
+        addresses.push_back({r.InterfaceLuid.Value, dottedText(r.Address.Ipv4.sin_addr)});
     }
     return addresses;
 }
 
 Result<std::vector<uint64_t>> ipInterfaces() {
-    const IpHelper& ip = ipHelper();
-    if (!ip.missing.empty()) return Error{ip.missing};
-    if (!ip.ipInterfaceTable) return Error{"iphlpapi.dll içinde GetIpInterfaceTable yok"};
-    MIB_IPINTERFACE_TABLE* raw = nullptr;
-    const DWORD result = ip.ipInterfaceTable(AF_UNSPEC, &raw);
-    if (result != NO_ERROR) return failure("GetIpInterfaceTable", result);
-    const MibTable<MIB_IPINTERFACE_TABLE> table(raw, ip.freeMibTable);
+    Result<MibTable<MIB_IPINTERFACE_TABLE>> table = ownedTable<MIB_IPINTERFACE_TABLE>(
+        "GetIpInterfaceTable", ipHelper().ipInterfaceTable, ADDRESS_FAMILY{AF_UNSPEC});
+    if (!table) return table.error();
     std::vector<uint64_t> luids;
-    luids.reserve(table->NumEntries);
-    for (ULONG i = 0; i < table->NumEntries; ++i) luids.push_back(table->Table[i].InterfaceLuid.Value);
+    luids.reserve((*table)->NumEntries);
+    for (ULONG i = 0; i < (*table)->NumEntries; ++i) luids.push_back((*table)->Table[i].InterfaceLuid.Value);
     return luids;
 }
 

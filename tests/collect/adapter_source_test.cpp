@@ -16,19 +16,8 @@ using Clock = AdapterSource::Clock;
 constexpr int kUp = 1, kDown = 2;
 constexpr int kPassesPerHour = 3600 / 4;
 
-InterfaceRow counted(uint64_t luid, uint64_t in, uint64_t out, uint64_t inPackets, uint64_t outPackets) {
-    InterfaceRow r;
-    r.luid = luid;
-    r.operStatus = kUp;
-    r.inOctets = in;
-    r.outOctets = out;
-    r.inPackets = inPackets;
-    r.outPackets = outPackets;
-    return r;
-}
-
 InterfaceRow loopback() {
-    InterfaceRow r = counted(1, 7, 7, 1, 1);
+    InterfaceRow r{.luid = 1, .operStatus = kUp, .inOctets = 7, .outOctets = 7, .inPackets = 1, .outPackets = 1};
     r.alias = "Loopback Pseudo-Interface 1";
     r.type = kIfTypeSoftwareLoopback;
     return r;
@@ -36,7 +25,12 @@ InterfaceRow loopback() {
 
 InterfaceRow adapterRow(uint64_t luid, const char* alias, uint64_t in, uint64_t out, uint64_t inPackets,
                         uint64_t outPackets) {
-    InterfaceRow r = counted(luid, in, out, inPackets, outPackets);
+    InterfaceRow r{.luid = luid,
+                   .operStatus = kUp,
+                   .inOctets = in,
+                   .outOctets = out,
+                   .inPackets = inPackets,
+                   .outPackets = outPackets};
     r.alias = alias;
     r.description = std::string(alias) + " denetleyicisi";
     r.physicalAddress = std::string("\x00\x15\x5d\x01\x02", 5) + char(luid);
@@ -282,40 +276,36 @@ TEST(AdapterSource, ScriptReadingServesWhenTheInProcessReadingFails) {
     }
 }
 
-TEST(AdapterSource, SingleNativeFailureThenNativeAgain) {
-    FakeMachine m;
-    AdapterSource source = m.source();
-    ASSERT_TRUE(source.read().ok());
-    m.now += 4s;
-    m.tableFails = true;
-    Result<AdapterReading> r = source.read();
-    ASSERT_TRUE(r.ok()) << r.error().text;
-    EXPECT_EQ(r->source, CounterSource::Script);
-    m.now += 4s;
-    m.tableFails = false;
-    r = source.read();
-    ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r->source, CounterSource::Native);
-    EXPECT_FALSE(source.scriptEveryPass());
-}
-
-TEST(AdapterSource, NativeFailureWithTheScriptRefusedIsAFailedReading) {
-    FakeMachine m;
-    AdapterSource source = m.source();
-    ASSERT_TRUE(source.read().ok());
-    m.now += 4s;
-    m.tableFails = true;
-    m.scriptFails = true;
-    Result<AdapterReading> r = source.read();
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().text, "powershell.exe: exit status 1: ");
-    m.now += 4s;
-    m.tableFails = false;
-    r = source.read();
-    ASSERT_TRUE(r.ok()) << r.error().text;
-    EXPECT_EQ(r->source, CounterSource::Native);
-    EXPECT_TRUE(source.listFromTable());
-    EXPECT_EQ(m.scriptRuns, 2);  // refused a moment ago: not again at once
+// One pass with the interface table unreadable between good ones: the
+// script's reading serves it, or, with the script refused, it fails; the
+// next pass reads in-process again.
+TEST(AdapterSource, OneUnreadableTableBetweenGoodPasses) {
+    for (const bool refused : {false, true}) {
+        FakeMachine m;
+        AdapterSource source = m.source();
+        ASSERT_TRUE(source.read().ok());
+        m.now += 4s;
+        m.tableFails = true;
+        m.scriptFails = refused;
+        Result<AdapterReading> r = source.read();
+        if (refused) {
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.error().text, "powershell.exe: exit status 1: ");
+        } else {
+            ASSERT_TRUE(r.ok()) << r.error().text;
+            EXPECT_EQ(r->source, CounterSource::Script);
+        }
+        m.now += 4s;
+        m.tableFails = false;
+        r = source.read();
+        ASSERT_TRUE(r.ok()) << r.error().text;
+        EXPECT_EQ(r->source, CounterSource::Native);
+        EXPECT_FALSE(source.scriptEveryPass());
+        // Refused a moment ago: the list comes from the table, without
+        // starting the script again at once.
+        EXPECT_EQ(source.listFromTable(), refused) << refused;
+        EXPECT_EQ(m.scriptRuns, 2) << refused;
+    }
 }
 
 TEST(AdapterSource, TwoFailuresInARowGoBackToTheScriptUntilTheRetry) {
@@ -393,12 +383,8 @@ TEST(AdapterSource, RefusedScriptLeavesTheTableListFromTheFirstPass) {
     EXPECT_EQ(r->tcpCount, 5);
     ASSERT_EQ(r->adapters.size(), 2u);  // the loopback is left out
     const Adapter& e = r->adapters[0];
-    EXPECT_EQ(e.Name, "Ethernet");
-    EXPECT_EQ(e.Description, "Ethernet denetleyicisi");
-    EXPECT_EQ(e.Status, "Up");
-    EXPECT_EQ(e.IPv4, "192.168.1.20");
-    EXPECT_EQ(e.MAC, "00-15-5D-01-02-0B");
-    EXPECT_EQ(e.LinkSpeed, "1 Gbps");
+    EXPECT_EQ(testing_support::texts(e), (testing_support::AdapterTexts{"Ethernet", "Ethernet denetleyicisi", "Up",
+                                                                        "192.168.1.20", "00-15-5D-01-02-0B", "1 Gbps"}));
     EXPECT_EQ(e.InBytes, 1000u);
     EXPECT_EQ(e.OutBytes, 500u);
     EXPECT_TRUE(e.HasPackets);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.hpp"
+
 namespace vuko {
 namespace {
 
@@ -70,19 +72,13 @@ TEST(NativeNetList, TextsAsTheScriptGivesThem) {
 
     const TableList list = tableList({r, unplugged, nameless}, addresses, std::nullopt);
     ASSERT_EQ(list.adapters.size(), 2u);  // an interface without a name is left out, as the script's
-    const Adapter& a = list.adapters[0];
-    EXPECT_EQ(a.Name, "Ethernet 2");
-    EXPECT_EQ(a.Description, "Realtek PCIe GbE Family Controller");
-    EXPECT_EQ(a.Status, "Up");
-    EXPECT_EQ(a.IPv4, "192.168.1.20, 10.0.0.7");
-    EXPECT_EQ(a.MAC, "00-15-5D-01-AB-FF");
-    EXPECT_EQ(a.LinkSpeed, "1 Gbps");
-    EXPECT_EQ(a.InBytes, 0u);  // counters come with each pass
-    const Adapter& b = list.adapters[1];
-    EXPECT_EQ(b.Status, "Disconnected");
-    EXPECT_EQ(b.IPv4, "169.254.3.4");
-    EXPECT_EQ(b.MAC, "");
-    EXPECT_EQ(b.LinkSpeed, "0 bps");
+    using testing_support::AdapterTexts;
+    EXPECT_EQ(testing_support::texts(list.adapters[0]),
+              (AdapterTexts{"Ethernet 2", "Realtek PCIe GbE Family Controller", "Up", "192.168.1.20, 10.0.0.7",
+                            "00-15-5D-01-AB-FF", "1 Gbps"}));
+    EXPECT_EQ(list.adapters[0].InBytes, 0u);  // counters come with each pass
+    EXPECT_EQ(testing_support::texts(list.adapters[1]),
+              (AdapterTexts{"Ethernet 3", "Ethernet 3 sürücüsü", "Disconnected", "169.254.3.4", "", "0 bps"}));
 }
 
 }  // namespace

@@ -304,11 +304,7 @@ TEST_F(WithStandin, TableListReadsAsTheScriptsList) {
         const auto same = std::find_if(script->adapters.begin(), script->adapters.end(),
                                        [&](const Adapter& s) { return s.Name == a.Name; });
         ASSERT_NE(same, script->adapters.end());
-        EXPECT_EQ(a.Description, same->Description) << a.Name;
-        EXPECT_EQ(a.Status, same->Status) << a.Name;
-        EXPECT_EQ(a.IPv4, same->IPv4) << a.Name;
-        EXPECT_EQ(a.MAC, same->MAC) << a.Name;
-        EXPECT_EQ(a.LinkSpeed, same->LinkSpeed) << a.Name;
+        EXPECT_EQ(testing_support::texts(a), testing_support::texts(*same));
     }
 }
 
