@@ -1,17 +1,20 @@
 #include "collect/adapter_source.hpp"
 
-#include <algorithm>
+#include "collect/native_net_list.hpp"
 
 namespace vuko {
 
 namespace {
 
-std::vector<uint64_t> sortedLuids(const std::vector<InterfaceRow>& table) {
-    std::vector<uint64_t> luids;
-    luids.reserve(table.size());
-    for (const InterfaceRow& row : table) luids.push_back(row.luid);
-    std::sort(luids.begin(), luids.end());
-    return luids;
+// "Vuko bağdaştırıcılar (betik): Ethernet 1000/500, Wi-Fi 2000/900":
+// each adapter with its received and sent bytes.
+std::string listTrace(const char* origin, const AdapterReading& reading) {
+    std::string line = std::string("Vuko bağdaştırıcılar (") + origin + "):";
+    for (size_t i = 0; i < reading.adapters.size(); ++i) {
+        const Adapter& a = reading.adapters[i];
+        line += (i == 0 ? " " : ", ") + a.Name + " " + std::to_string(a.InBytes) + "/" + std::to_string(a.OutBytes);
+    }
+    return line;
 }
 
 }  // namespace
@@ -20,38 +23,82 @@ AdapterSource::AdapterSource(std::function<Result<AdapterReading>()> runScript, 
                              std::function<Clock::time_point()> now)
     : runScript_(std::move(runScript)), native_(std::move(native)), now_(std::move(now)) {}
 
-bool AdapterSource::listOutOfDate(Clock::time_point now, const Result<std::vector<InterfaceRow>>& table) const {
-    if (!haveList_ || !table) return true;
-    if (!lastScript_ || now - *lastScript_ >= kScriptRefresh) return true;
-    if (!interfacesAtList_) return false;  // the table is noted with this reading
-    if (sortedLuids(*table) != *interfacesAtList_) return true;
-    for (size_t i = 0; i < listed_.size(); ++i) {
-        if (!luids_[i]) continue;  // already a failure of the in-process reading
-        const InterfaceRow* row = interfaceRow(*table, *luids_[i]);
-        if (!row || row->operStatus != operAtList_[i]) return true;
-    }
-    return false;
+void AdapterSource::trace(const std::string& line) const {
+    if (native_.trace) native_.trace(line);
 }
 
-void AdapterSource::adoptList(std::vector<Adapter> adapters, const Result<std::vector<InterfaceRow>>& table) {
-    listed_ = std::move(adapters);
-    luids_.clear();
-    for (const Adapter& a : listed_) luids_.push_back(native_.luidOf(a.Name));
-    haveList_ = true;
-    interfacesAtList_.reset();
-    if (table) noteTable(*table);
-}
-
-void AdapterSource::noteTable(const std::vector<InterfaceRow>& table) {
-    interfacesAtList_ = sortedLuids(table);
-    operAtList_.clear();
+std::vector<uint64_t> AdapterSource::knownLuids() const {
+    std::vector<uint64_t> luids;
     for (const Result<uint64_t>& luid : luids_) {
-        const InterfaceRow* row = luid ? interfaceRow(table, *luid) : nullptr;
-        operAtList_.push_back(row ? row->operStatus : 0);
+        if (luid) luids.push_back(*luid);
     }
+    return luids;
 }
 
-Result<AdapterReading> AdapterSource::nativeReading(const Result<std::vector<InterfaceRow>>& table) const {
+AdapterSource::Addresses AdapterSource::readAddresses() const {
+    if (!native_.ipv4Addresses) return std::nullopt;
+    Result<std::vector<InterfaceAddress>> addresses = native_.ipv4Addresses();
+    if (!addresses) return std::nullopt;
+    return std::move(*addresses);
+}
+
+AdapterSource::Renewal AdapterSource::renewalDue(Clock::time_point now, const Table& table,
+                                                 const Addresses& addresses) const {
+    if (!table) return Renewal::TableUnreadable;
+    if (!haveList_) return Renewal::Change;
+    if (atList_ && listMayHaveChanged(*atList_, watchOf(*table, addresses, knownLuids()))) return Renewal::Change;
+    if (origin_ == ListOrigin::Table && scriptFailedAt_ && now - *scriptFailedAt_ >= kScriptRetry)
+        return Renewal::ScriptRetry;
+    return Renewal::None;
+}
+
+bool AdapterSource::scriptDue(Clock::time_point now, Renewal why) const {
+    if (why != Renewal::Change || !scriptFailedAt_) return true;
+    return now - *scriptFailedAt_ >= kScriptRetryOnChange;
+}
+
+void AdapterSource::adoptList(std::vector<Adapter> adapters, std::vector<Result<uint64_t>> luids,
+                              ListOrigin origin, const Table& table, const Addresses& addresses) {
+    listed_ = std::move(adapters);
+    luids_ = std::move(luids);
+    origin_ = origin;
+    haveList_ = true;
+    atList_.reset();
+    if (table) atList_ = watchOf(*table, addresses, knownLuids());
+}
+
+std::optional<Result<AdapterReading>> AdapterSource::renewList(Clock::time_point now, const Table& table,
+                                                               const Addresses& addresses, Renewal why) {
+    renewed_ = true;
+    std::optional<Result<AdapterReading>> script;
+    if (scriptDue(now, why)) {
+        script = scriptReading();
+        if (*script) {
+            scriptFailedAt_.reset();
+            std::vector<Result<uint64_t>> luids;
+            for (const Adapter& a : (*script)->adapters) luids.push_back(native_.luidOf(a.Name));
+            adoptList((*script)->adapters, std::move(luids), ListOrigin::Script, table, addresses);
+            return script;
+        }
+        scriptFailedAt_ = now;
+        trace("Vuko bağdaştırıcı betiği çalışmadı: " + script->error().text);
+    }
+    if (!table) {
+        // As any failed reading; a list is taken again next pass.
+        haveList_ = false;
+        return script;
+    }
+    std::optional<std::vector<uint64_t>> ipInterfaces;
+    if (native_.ipInterfaces) {
+        if (Result<std::vector<uint64_t>> luids = native_.ipInterfaces()) ipInterfaces = std::move(*luids);
+    }
+    TableList list = tableList(*table, addresses.value_or(std::vector<InterfaceAddress>{}), ipInterfaces);
+    adoptList(std::move(list.adapters), {list.luids.begin(), list.luids.end()}, ListOrigin::Table, table,
+              addresses);
+    return script;
+}
+
+Result<AdapterReading> AdapterSource::nativeReading(const Table& table) const {
     if (!table) return table.error();
     std::vector<uint64_t> luids;
     luids.reserve(luids_.size());
@@ -65,28 +112,23 @@ Result<AdapterReading> AdapterSource::nativeReading(const Result<std::vector<Int
     return AdapterReading{std::move(*adapters), native_.establishedTcp(), CounterSource::Native};
 }
 
-Result<AdapterReading> AdapterSource::scriptReading(Clock::time_point now) {
-    lastScript_ = now;
+Result<AdapterReading> AdapterSource::scriptReading() {
     Result<AdapterReading> reading = runScript_();
     if (reading) reading->source = CounterSource::Script;
     return reading;
 }
 
-Result<AdapterReading> AdapterSource::takeList(Clock::time_point now,
-                                               const Result<std::vector<InterfaceRow>>& table) {
-    Result<AdapterReading> reading = scriptReading(now);
-    if (reading) {
-        adoptList(reading->adapters, table);
-    } else {
-        // As any failed reading; the list is asked for again next pass.
-        haveList_ = false;
-    }
+Result<AdapterReading> AdapterSource::read() {
+    renewed_ = false;
+    Result<AdapterReading> reading = readPass();
+    if (renewed_ && reading && haveList_)
+        trace(listTrace(origin_ == ListOrigin::Script ? "betik" : "arabirim tablosu", *reading));
     return reading;
 }
 
-Result<AdapterReading> AdapterSource::read() {
+Result<AdapterReading> AdapterSource::readPass() {
     const Clock::time_point now = now_();
-    if (fallbackUntil_ && now < *fallbackUntil_) return scriptReading(now);
+    if (fallbackUntil_ && now < *fallbackUntil_) return scriptReading();
     const bool retrying = fallbackUntil_.has_value();
     if (retrying) {
         // The list is taken afresh with the first in-process reading.
@@ -94,34 +136,37 @@ Result<AdapterReading> AdapterSource::read() {
         haveList_ = false;
     }
 
-    const Result<std::vector<InterfaceRow>> table = native_.interfaces();
-    // The list came while the table could not be read: what the table
-    // shows now is what later passes are compared with.
-    if (table && haveList_ && !interfacesAtList_) noteTable(*table);
+    const Table table = native_.interfaces();
+    const Addresses addresses = table ? readAddresses() : std::nullopt;
+    // The list came while the table could not be read: what the tables
+    // show now is what later passes are compared with.
+    if (table && haveList_ && !atList_) atList_ = watchOf(*table, addresses, knownLuids());
     std::optional<Result<AdapterReading>> script;
-    if (listOutOfDate(now, table)) {
-        script = takeList(now, table);
-        if (!*script) return std::move(*script);
+    if (const Renewal why = renewalDue(now, table, addresses); why != Renewal::None) {
+        script = renewList(now, table, addresses, why);
+        if (!haveList_) return std::move(*script);
     }
     Result<AdapterReading> native = nativeReading(table);
     if (!native && !script) {
         // The list or its LUIDs may be what failed: take them afresh.
-        script = takeList(now, table);
-        if (!*script) return std::move(*script);
+        script = renewList(now, table, addresses, Renewal::Change);
+        if (!haveList_) return std::move(*script);
         native = nativeReading(table);
     }
     if (native) {
         nativeFailures_ = 0;
         return native;
     }
+    const bool scriptAnswered = script && *script;
     if (retrying || ++nativeFailures_ >= 2) {
         // Back to the script on every pass, starting with its reading of
         // this pass.
         nativeFailures_ = 0;
         fallbackUntil_ = now + kNativeRetry;
         haveList_ = false;
-        return std::move(*script);
     }
+    // The script's good reading of this pass serves rather than a failure.
+    if (scriptAnswered) return std::move(*script);
     return native;
 }
 

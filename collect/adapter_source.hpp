@@ -1,9 +1,12 @@
-// Where each pass's adapter reading comes from. The adapter script is the
-// source of which adapters are shown and of their texts, but starting
-// PowerShell costs far more than a pass may, so it runs only when its list
-// may be out of date; the counters and the TCP count are read in-process
-// every pass. When the in-process reading keeps failing, the script serves
-// every pass for a while, as it did before.
+// Where each pass's adapter reading comes from. The list of adapters and
+// their texts come from the adapter script whenever it answers; starting
+// PowerShell costs far more than a pass may, so it runs on the first pass
+// and then only when the in-process tables show that something the list
+// shows has changed (adapter_source_watch.hpp). When the script cannot run
+// (PowerShell missing or blocked), the list is made from the interface
+// table itself. The counters and the TCP count are read in-process every
+// pass. When the in-process reading keeps failing, the script serves every
+// pass for a while.
 #pragma once
 
 #include <chrono>
@@ -12,13 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "collect/adapter_source_watch.hpp"
 #include "collect/adapters.hpp"
 #include "collect/native_net.hpp"
 
 namespace vuko {
 
-// The script's list is refreshed at least this often.
-constexpr auto kScriptRefresh = std::chrono::seconds(60);
+// After the script failed, a change tries it again no sooner than this, so
+// a flapping adapter cannot start a refused PowerShell on every pass…
+constexpr auto kScriptRetryOnChange = std::chrono::minutes(1);
+// …and without any change it is tried again this long after the failure,
+// for a policy that was lifted.
+constexpr auto kScriptRetry = std::chrono::hours(1);
 // After the in-process reading failed twice in a row, the script serves
 // every pass for this long before the in-process path is tried again.
 constexpr auto kNativeRetry = std::chrono::minutes(5);
@@ -35,30 +43,48 @@ public:
     Result<AdapterReading> read();
 
     bool scriptEveryPass() const { return fallbackUntil_.has_value(); }
+    // The adapters of the last list come from the interface table, not
+    // from the script.
+    bool listFromTable() const { return haveList_ && origin_ == ListOrigin::Table; }
 
 private:
-    Result<AdapterReading> scriptReading(Clock::time_point now);
-    // Runs the script and, when it answers, takes its list.
-    Result<AdapterReading> takeList(Clock::time_point now, const Result<std::vector<InterfaceRow>>& table);
-    bool listOutOfDate(Clock::time_point now, const Result<std::vector<InterfaceRow>>& table) const;
-    void adoptList(std::vector<Adapter> adapters, const Result<std::vector<InterfaceRow>>& table);
-    void noteTable(const std::vector<InterfaceRow>& table);
-    Result<AdapterReading> nativeReading(const Result<std::vector<InterfaceRow>>& table) const;
+    enum class ListOrigin { Script, Table };
+    // Why a pass takes a new list.
+    enum class Renewal { None, Change, TableUnreadable, ScriptRetry };
+    using Table = Result<std::vector<InterfaceRow>>;
+    using Addresses = std::optional<std::vector<InterfaceAddress>>;
+
+    Result<AdapterReading> readPass();
+    Renewal renewalDue(Clock::time_point now, const Table& table, const Addresses& addresses) const;
+    bool scriptDue(Clock::time_point now, Renewal why) const;
+    // Takes the script's list, or the table's when the script is not due or
+    // fails; answers the script's reading when it ran.
+    std::optional<Result<AdapterReading>> renewList(Clock::time_point now, const Table& table,
+                                                    const Addresses& addresses, Renewal why);
+    void adoptList(std::vector<Adapter> adapters, std::vector<Result<uint64_t>> luids, ListOrigin origin,
+                   const Table& table, const Addresses& addresses);
+    std::vector<uint64_t> knownLuids() const;
+    Addresses readAddresses() const;
+    Result<AdapterReading> scriptReading();
+    Result<AdapterReading> nativeReading(const Table& table) const;
+    void trace(const std::string& line) const;
 
     std::function<Result<AdapterReading>()> runScript_;
     NativeNet native_;
     std::function<Clock::time_point()> now_;
 
-    // The script's last list, each adapter's LUID (an error when its name
-    // could not be mapped) and what the table showed when the list came.
+    // The list of the moment, each adapter's LUID (an error when its name
+    // could not be mapped) and what the tables showed when it came (none
+    // while the table could not be read).
     std::vector<Adapter> listed_;
     std::vector<Result<uint64_t>> luids_;
-    std::vector<int> operAtList_;
-    std::optional<std::vector<uint64_t>> interfacesAtList_;  // sorted; none until read
+    ListOrigin origin_ = ListOrigin::Script;
     bool haveList_ = false;
+    std::optional<InterfaceWatch> atList_;
+    bool renewed_ = false;  // in this pass
 
-    std::optional<Clock::time_point> lastScript_;
-    int nativeFailures_ = 0;  // in a row
+    std::optional<Clock::time_point> scriptFailedAt_;  // the last run failed
+    int nativeFailures_ = 0;                           // in a row
     std::optional<Clock::time_point> fallbackUntil_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <iphlpapi.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace vuko {
@@ -20,6 +21,10 @@ struct IpHelper {
     // and Wine looks every owner up in /proc on each call.
     decltype(&::GetTcpTable) tcpTable = nullptr;
     decltype(&::GetTcp6Table) tcp6Table = nullptr;
+    // What the adapter list is watched by and made from; without them the
+    // counters still serve.
+    decltype(&::GetUnicastIpAddressTable) unicastAddresses = nullptr;
+    decltype(&::GetIpInterfaceTable) ipInterfaceTable = nullptr;
     std::string missing;  // why the library cannot be used; empty when it can
 
     IpHelper() {
@@ -34,11 +39,18 @@ struct IpHelper {
         find(module, aliasToLuid, "ConvertInterfaceAliasToLuid");
         find(module, tcpTable, "GetTcpTable");
         find(module, tcp6Table, "GetTcp6Table");
+        findOptional(module, unicastAddresses, "GetUnicastIpAddressTable");
+        findOptional(module, ipInterfaceTable, "GetIpInterfaceTable");
+    }
+
+    template <class F>
+    static void findOptional(HMODULE module, F& function, const char* name) {
+        function = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
     }
 
     template <class F>
     void find(HMODULE module, F& function, const char* name) {
-        function = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+        findOptional(module, function, name);
         if (!function && missing.empty()) missing = std::string("iphlpapi.dll içinde ") + name + " yok";
     }
 };
@@ -46,6 +58,32 @@ struct IpHelper {
 const IpHelper& ipHelper() {
     static const IpHelper helper;
     return helper;
+}
+
+// A table the IP Helper functions allocated, freed with FreeMibTable.
+template <class T>
+using MibTable = std::unique_ptr<T, decltype(&::FreeMibTable)>;
+
+InterfaceRow rowOf(const MIB_IF_ROW2& r) {
+    InterfaceRow row;
+    row.luid = r.InterfaceLuid.Value;
+    row.operStatus = static_cast<int>(r.OperStatus);
+    row.inOctets = r.InOctets;
+    row.outOctets = r.OutOctets;
+    row.inPackets = r.InUcastPkts + r.InNUcastPkts;
+    row.outPackets = r.OutUcastPkts + r.OutNUcastPkts;
+    row.alias = fromWide(r.Alias);
+    row.description = fromWide(r.Description);
+    const ULONG macLength = std::min<ULONG>(r.PhysicalAddressLength, IF_MAX_PHYS_ADDRESS_LENGTH);
+    row.physicalAddress.assign(reinterpret_cast<const char*>(r.PhysicalAddress), macLength);
+    // An unknown speed is reported as all ones.
+    row.linkSpeed = r.TransmitLinkSpeed == ~ULONG64{0} ? 0 : r.TransmitLinkSpeed;
+    row.adminUp = r.AdminStatus == NET_IF_ADMIN_STATUS_UP;
+    row.mediaDisconnected = r.MediaConnectState == MediaConnectStateDisconnected;
+    row.type = r.Type;
+    row.filter = r.InterfaceAndOperStatusFlags.FilterInterface;
+    row.hardware = r.InterfaceAndOperStatusFlags.HardwareInterface;
+    return row;
 }
 
 Error failure(const char* function, DWORD code) {
@@ -63,22 +101,59 @@ Result<uint64_t> luidOf(const std::string& alias) {
     return static_cast<uint64_t>(luid.Value);
 }
 
-Result<std::vector<InterfaceRow>> interfaces() {
+// Asks one of the IP Helper functions that allocate their table (null when
+// the library lacks it); the table comes back owned, or the failure.
+template <class Table, class Function, class... Args>
+Result<MibTable<Table>> ownedTable(const char* name, Function function, Args... args) {
     const IpHelper& ip = ipHelper();
     if (!ip.missing.empty()) return Error{ip.missing};
-    MIB_IF_TABLE2* raw = nullptr;
-    const DWORD result = ip.getIfTable2(&raw);
-    if (result != NO_ERROR) return failure("GetIfTable2", result);
-    std::unique_ptr<MIB_IF_TABLE2, decltype(ip.freeMibTable)> table(raw, ip.freeMibTable);
+    if (!function) return Error{std::string("iphlpapi.dll içinde ") + name + " yok"};
+    Table* raw = nullptr;
+    const DWORD result = function(args..., &raw);
+    if (result != NO_ERROR) return failure(name, result);
+    return MibTable<Table>(raw, ip.freeMibTable);
+}
+
+Result<std::vector<InterfaceRow>> interfaces() {
+    Result<MibTable<MIB_IF_TABLE2>> table = ownedTable<MIB_IF_TABLE2>("GetIfTable2", ipHelper().getIfTable2);
+    if (!table) return table.error();
     std::vector<InterfaceRow> rows;
-    rows.reserve(table->NumEntries);
-    for (ULONG i = 0; i < table->NumEntries; ++i) {
-        const MIB_IF_ROW2& r = table->Table[i];
-        rows.push_back({r.InterfaceLuid.Value, static_cast<int>(r.OperStatus), r.InOctets, r.OutOctets,
-                        r.InUcastPkts + r.InNUcastPkts, r.OutUcastPkts + r.OutNUcastPkts});
-    }
+    rows.reserve((*table)->NumEntries);
+    for (ULONG i = 0; i < (*table)->NumEntries; ++i) rows.push_back(rowOf((*table)->Table[i]));
     return rows;
 }
+
+std::string dottedText(const IN_ADDR& address) {
+    const auto* b = reinterpret_cast<const unsigned char*>(&address);
+    return std::to_string(b[0]) + "." + std::to_string(b[1]) + "." + std::to_string(b[2]) + "." +
+           std::to_string(b[3]);
+}
+
+Result<std::vector<InterfaceAddress>> ipv4Addresses() {
+    Result<MibTable<MIB_UNICASTIPADDRESS_TABLE>> table = ownedTable<MIB_UNICASTIPADDRESS_TABLE>(
+        "GetUnicastIpAddressTable", ipHelper().unicastAddresses, ADDRESS_FAMILY{AF_INET});
+    if (!table) return table.error();
+    std::vector<InterfaceAddress> addresses;
+    addresses.reserve((*table)->NumEntries);
+    for (ULONG i = 0; i < (*table)->NumEntries; ++i) {
+        const MIB_UNICASTIPADDRESS_ROW& r = (*table)->Table[i];
+        if (r.Address.si_family != AF_INET) continue;
+        addresses.push_back({r.InterfaceLuid.Value, dottedText(r.Address.Ipv4.sin_addr)});
+    }
+    return addresses;
+}
+
+Result<std::vector<uint64_t>> ipInterfaces() {
+    Result<MibTable<MIB_IPINTERFACE_TABLE>> table = ownedTable<MIB_IPINTERFACE_TABLE>(
+        "GetIpInterfaceTable", ipHelper().ipInterfaceTable, ADDRESS_FAMILY{AF_UNSPEC});
+    if (!table) return table.error();
+    std::vector<uint64_t> luids;
+    luids.reserve((*table)->NumEntries);
+    for (ULONG i = 0; i < (*table)->NumEntries; ++i) luids.push_back((*table)->Table[i].InterfaceLuid.Value);
+    return luids;
+}
+
+void traceLine(std::string_view line) { OutputDebugStringW(u16(line).get()); }
 
 // The IPv4 rows name the state dwState, the IPv6 rows State.
 DWORD stateOf(const MIB_TCPROW& row) { return row.dwState; }
@@ -118,6 +193,8 @@ std::optional<int64_t> establishedTcp() {
 
 }  // namespace
 
-NativeNet systemNativeNet() { return NativeNet{luidOf, interfaces, establishedTcp}; }
+NativeNet systemNativeNet() {
+    return NativeNet{luidOf, interfaces, establishedTcp, ipv4Addresses, ipInterfaces, traceLine};
+}
 
 }  // namespace vuko

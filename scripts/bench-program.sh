@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Figures for the whole program under Wine: time from start to the first
 # painted frame, its peak working set, and the CPU it costs while idle,
-# first with the window open and then with it hidden in the tray.
+# first with the window open and then with it hidden in the tray, with the
+# adapter script's starts in each idle period (the stand-in logs each run).
 #
 # Two CPU figures for each: the program's own (user + system time of its
 # Linux process, from /proc; Wine answers 0 for another process's
@@ -29,6 +30,8 @@ if [ "${1:-}" != --session ]; then
   export WINEPREFIX="$work/prefix" WINEDEBUG=-all
   trap 'wineserver -k >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true; rm -rf "$work"; [ -z "$cgroup" ] || rmdir "$cgroup" 2>/dev/null || true' EXIT
   export WINEPATH="$(winepath -w "$root/build/windows/tools/powershell_standin" 2>/dev/null)"
+  export VUKO_BENCH_STANDIN_LOG="$work/standin.log"
+  export VUKO_STANDIN_LOG="$(winepath -w "$VUKO_BENCH_STANDIN_LOG" 2>/dev/null)"
   # The display server stays outside the group: it stands for the
   # desktop's compositor, not for the program.
   xvfb-run -a -s '-screen 0 1600x1000x24' bash "$0" --session "${1:-60}" "$cgroup"
@@ -48,11 +51,12 @@ drv bench "$exe" 0 >/dev/null || true
 program_pid() { pgrep -f -- "--portable\$" | head -1; }
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 session_ns() { if [ -n "$cgroup" ]; then cat "$cgroup/cpuacct.usage"; else echo 0; fi; }
+script_starts() { if [ -f "$VUKO_BENCH_STANDIN_LOG" ]; then grep -c 'Get-NetAdapterStatistics' "$VUKO_BENCH_STANDIN_LOG" || true; else echo 0; fi; }
 
 # Marks the start and the end of an idle period; prints its two figures.
 begin_idle() {
   pid=$(program_pid)
-  start_ticks=$(ticks "$pid") start_ns=$(session_ns) start_s=$(date +%s.%N)
+  start_ticks=$(ticks "$pid") start_ns=$(session_ns) start_s=$(date +%s.%N) start_scripts=$(script_starts)
 }
 end_idle() {
   local label=$1 used_ticks=$(( $(ticks "$pid") - start_ticks )) used_ns=$(( $(session_ns) - start_ns ))
@@ -63,6 +67,8 @@ end_idle() {
       if (cg != "") printf "; whole session %.2f s = %.2f%%", ns / 1e9, 100 * ns / 1e9 / wall
       else printf "; whole session not measured (no writable cgroup v1 cpuacct)"
       printf "\n" }'
+  awk -v label="$label" -v n=$(( $(script_starts) - start_scripts )) -v a="$start_s" -v b="$(date +%s.%N)" \
+    'BEGIN { printf "%s: adapter script starts while idle: %d in %.0f s = %.1f per hour\n", label, n, b - a, n * 3600 / (b - a) }'
 }
 
 # Window open: the driver starts the program, waits for its first frame and

@@ -1,8 +1,9 @@
 // One monitor pass with the counters read in-process, timed under Wine, and
-// its parts: the interface table, the TCP count, the sampler, and the LUID
-// look-ups that happen only when the adapter script has run. For scale, the
-// raw IP Helper calls the reader chose between. Prints median and best in
-// milliseconds; run by hand.
+// its parts: the interface table, the address table that the list is
+// watched by, the TCP count, the sampler, and what happens only when the
+// list is renewed (the LUID look-ups, the list made from the table). For
+// scale, the raw IP Helper calls the reader chose between. Prints median and
+// best in milliseconds; run by hand.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "collect/adapter_source.hpp"
 #include "collect/monitor.hpp"
 #include "collect/native_net.hpp"
+#include "collect/native_net_list.hpp"
 #include "core/win32_windows.hpp"
 
 #include <iphlpapi.h>
@@ -88,15 +90,23 @@ int run() {
 
     std::printf("its parts:\n");
     report("  interface table (GetIfTable2)", [&] { (void)net.interfaces(); });
+    report("  IPv4 addresses (GetUnicastIpAddressTable)", [&] { (void)net.ipv4Addresses(); });
     report("  TCP count (GetTcpTable + GetTcp6Table)", [&] { (void)net.establishedTcp(); });
     report("  CPU and memory (GetSystemTimes, ...)", [] { (void)performance(); });
     report("  reading and rates without the sampler", [&] {
         Result<AdapterReading> r = source.read();
         mono += std::chrono::milliseconds(100);
     });
-    std::printf("\nonly after the script ran (once a minute):\n");
+    std::printf("\nonly when the list is renewed (first pass, a change):\n");
     report("  LUIDs of all listed names", [&] {
         for (const Adapter& a : listed) (void)net.luidOf(a.Name);
+    });
+    report("  list from the table (GetIpInterfaceTable)", [&] {
+        Result<std::vector<InterfaceRow>> table = net.interfaces();
+        Result<std::vector<InterfaceAddress>> addresses = net.ipv4Addresses();
+        Result<std::vector<uint64_t>> ip = net.ipInterfaces();
+        if (!table || !addresses) return;
+        (void)tableList(*table, *addresses, ip ? std::optional(*ip) : std::nullopt);
     });
 
     std::printf("\nraw calls, for comparison:\n");

@@ -14,19 +14,49 @@ using namespace std::chrono_literals;
 using Clock = AdapterSource::Clock;
 
 constexpr int kUp = 1, kDown = 2;
+constexpr int kPassesPerHour = 3600 / 4;
 
-// A machine in simulated time: the script's answer and the interface table
-// are set by the test; every script start is counted.
+InterfaceRow loopback() {
+    InterfaceRow r{.luid = 1, .operStatus = kUp, .inOctets = 7, .outOctets = 7, .inPackets = 1, .outPackets = 1};
+    r.alias = "Loopback Pseudo-Interface 1";
+    r.type = kIfTypeSoftwareLoopback;
+    return r;
+}
+
+InterfaceRow adapterRow(uint64_t luid, const char* alias, uint64_t in, uint64_t out, uint64_t inPackets,
+                        uint64_t outPackets) {
+    InterfaceRow r{.luid = luid,
+                   .operStatus = kUp,
+                   .inOctets = in,
+                   .outOctets = out,
+                   .inPackets = inPackets,
+                   .outPackets = outPackets};
+    r.alias = alias;
+    r.description = std::string(alias) + " denetleyicisi";
+    r.physicalAddress = std::string("\x00\x15\x5d\x01\x02", 5) + char(luid);
+    r.linkSpeed = 1000000000;
+    r.type = 6;
+    r.hardware = true;
+    return r;
+}
+
+// A machine in simulated time: the script's answer and the in-process
+// tables are set by the test; every script start is counted and every
+// trace line kept.
 struct FakeMachine {
     Clock::time_point now{std::chrono::hours(1000)};
     std::vector<Adapter> scriptList;  // what the script reports
     uint64_t scriptCounter = 0;       // the script's byte counters
     std::map<std::string, uint64_t> aliases{{"Ethernet", 11}, {"Wi-Fi", 12}};
-    std::vector<InterfaceRow> table{{1, kUp, 7, 7, 1, 1}, {11, kUp, 1000, 500, 10, 5}, {12, kUp, 2000, 900, 20, 9}};
+    std::vector<InterfaceRow> table{loopback(), adapterRow(11, "Ethernet", 1000, 500, 10, 5),
+                                    adapterRow(12, "Wi-Fi", 2000, 900, 20, 9)};
+    std::vector<InterfaceAddress> addresses{{1, "127.0.0.1"}, {11, "192.168.1.20"}, {12, "10.0.0.7"}};
     std::optional<int64_t> tcp = 5;
     bool tableFails = false;
+    bool addressesFail = false;
     bool scriptFails = false;
     int scriptRuns = 0;
+    std::vector<std::string> traces;
 
     FakeMachine() {
         for (const char* name : {"Ethernet", "Wi-Fi"}) {
@@ -57,6 +87,11 @@ struct FakeMachine {
             return table;
         };
         net.establishedTcp = [this] { return tcp; };
+        net.ipv4Addresses = [this]() -> Result<std::vector<InterfaceAddress>> {
+            if (addressesFail) return Error{"Ağ sayaçları okunamadı: GetUnicastIpAddressTable: hata"};
+            return addresses;
+        };
+        net.trace = [this](std::string_view line) { traces.emplace_back(line); };
         return AdapterSource(
             [this]() -> Result<AdapterReading> {
                 ++scriptRuns;
@@ -83,13 +118,22 @@ std::vector<int> scriptPasses(FakeMachine& m, AdapterSource& source, int passes,
     return ran;
 }
 
-TEST(AdapterSource, ScriptOnFirstPassThenOnlyEveryMinute) {
+// Traffic and connections come and go; nothing the list shows changes.
+void busyButUnchanged(FakeMachine& m, int pass) {
+    for (InterfaceRow& r : m.table) {
+        r.inOctets += 1500 * pass;
+        r.outOctets += 700;
+        r.inPackets += 3;
+    }
+    m.tcp = 5 + pass % 7;
+}
+
+TEST(AdapterSource, IdleHourStartsTheScriptOnlyOnTheFirstPass) {
     FakeMachine m;
     AdapterSource source = m.source();
-    // Passes at 0, 4, …, 56 s; the one at 60 s is the 16th.
-    EXPECT_EQ(scriptPasses(m, source, 16), (std::vector<int>{0, 15}));
-    m.now += 4s;  // from 64 s on: the next refresh at 120 s
-    EXPECT_EQ(scriptPasses(m, source, 15), (std::vector<int>{14}));
+    EXPECT_EQ(scriptPasses(m, source, kPassesPerHour + 1, [&](int pass) { busyButUnchanged(m, pass); }),
+              std::vector<int>{0});
+    EXPECT_FALSE(source.listFromTable());
 }
 
 TEST(AdapterSource, NativeReadingKeepsScriptListAndTexts) {
@@ -118,31 +162,77 @@ TEST(AdapterSource, NativeReadingKeepsScriptListAndTexts) {
     EXPECT_EQ(m.scriptRuns, 1);
 }
 
-TEST(AdapterSource, EachTriggerRunsTheScriptAtOnce) {
+TEST(AdapterSource, EachKindOfChangeStartsTheScriptOnceInThatPass) {
     const struct {
         const char* what;
         std::function<void(FakeMachine&)> change;
-    } triggers[] = {
+    } changes[] = {
         {"listed adapter unplugged",
          [](FakeMachine& m) {
              m.table.erase(m.table.begin() + 2);
              m.scriptList.pop_back();
          }},
-        {"operational state changed", [](FakeMachine& m) { m.row(11).operStatus = kDown; }},
-        {"new interface in the table", [](FakeMachine& m) { m.table.push_back({77, kUp, 0, 0, 0, 0}); }},
+        {"new interface in the table", [](FakeMachine& m) { m.table.push_back(adapterRow(77, "USB", 0, 0, 0, 0)); }},
         {"interface not listed left the table", [](FakeMachine& m) { m.table.erase(m.table.begin()); }},
+        {"operational state", [](FakeMachine& m) { m.row(11).operStatus = kDown; }},
+        {"link speed", [](FakeMachine& m) { m.row(12).linkSpeed = 866700000; }},
+        {"MAC address", [](FakeMachine& m) { m.row(12).physicalAddress[5] = '\x7f'; }},
+        {"IPv4 address added", [](FakeMachine& m) { m.addresses.push_back({12, "10.0.0.8"}); }},
+        {"IPv4 address changed", [](FakeMachine& m) { m.addresses[1].ipv4 = "192.168.1.21"; }},
+        {"IPv4 address removed", [](FakeMachine& m) { m.addresses.erase(m.addresses.begin() + 2); }},
+        {"name (alias)",
+         [](FakeMachine& m) {
+             m.row(11).alias = "LAN";
+             m.aliases = {{"LAN", 11}, {"Wi-Fi", 12}};
+             m.scriptList[0].Name = "LAN";
+         }},
+        {"description", [](FakeMachine& m) { m.row(12).description = "Intel Wi-Fi 6 AX201"; }},
         {"table could not be read", [](FakeMachine& m) { m.tableFails = true; }},
     };
-    for (const auto& t : triggers) {
+    for (const auto& c : changes) {
         FakeMachine m;
         AdapterSource source = m.source();
-        const auto ran = scriptPasses(m, source, 10, [&](int pass) {
-            if (pass == 4) t.change(m);
+        const auto ran = scriptPasses(m, source, 30, [&](int pass) {
+            if (pass == 4) c.change(m);
             if (pass == 5) m.tableFails = false;
+            busyButUnchanged(m, pass);
         });
-        EXPECT_EQ(ran, (std::vector<int>{0, 4})) << t.what;
-        EXPECT_FALSE(source.scriptEveryPass()) << t.what;
+        EXPECT_EQ(ran, (std::vector<int>{0, 4})) << c.what;
+        EXPECT_FALSE(source.scriptEveryPass()) << c.what;
     }
+}
+
+TEST(AdapterSource, WhatTheListDoesNotShowStartsNoScript) {
+    const struct {
+        const char* what;
+        std::function<void(FakeMachine&)> change;
+    } quiet[] = {
+        {"unlisted interface changes state", [](FakeMachine& m) { m.row(1).operStatus = kDown; }},
+        {"unlisted interface gains an address", [](FakeMachine& m) { m.addresses.push_back({1, "127.0.0.2"}); }},
+        {"addresses listed in another order", [](FakeMachine& m) { std::swap(m.addresses[1], m.addresses[2]); }},
+        {"address table unreadable", [](FakeMachine& m) { m.addressesFail = true; }},
+        {"packet counters jump", [](FakeMachine& m) { m.row(11).inPackets += 1000000; }},
+    };
+    for (const auto& q : quiet) {
+        FakeMachine m;
+        AdapterSource source = m.source();
+        const auto ran = scriptPasses(m, source, 30, [&](int pass) {
+            if (pass == 4) q.change(m);
+            busyButUnchanged(m, pass);
+        });
+        EXPECT_EQ(ran, std::vector<int>{0}) << q.what;
+    }
+}
+
+TEST(AdapterSource, AddressChangeWhileTheAddressTableWasUnreadableIsSeenLater) {
+    FakeMachine m;
+    AdapterSource source = m.source();
+    const auto ran = scriptPasses(m, source, 12, [&](int pass) {
+        if (pass == 3) m.addressesFail = true;
+        if (pass == 4) m.addresses[1].ipv4 = "192.168.1.99";
+        if (pass == 7) m.addressesFail = false;
+    });
+    EXPECT_EQ(ran, (std::vector<int>{0, 7}));
 }
 
 TEST(AdapterSource, AdapterGoneFromTableAndScriptLeavesTheList) {
@@ -159,29 +249,75 @@ TEST(AdapterSource, AdapterGoneFromTableAndScriptLeavesTheList) {
     EXPECT_EQ(r->adapters[0].Name, "Ethernet");
 }
 
-TEST(AdapterSource, SingleNativeFailureIsAFailedReading) {
-    FakeMachine m;
-    AdapterSource source = m.source();
-    ASSERT_TRUE(source.read().ok());
-    m.now += 4s;
-    m.tableFails = true;
-    Result<AdapterReading> r = source.read();
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().text, "Ağ sayaçları okunamadı: GetIfTable2: hata");
-    m.now += 4s;
-    m.tableFails = false;
-    r = source.read();
-    ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r->source, CounterSource::Native);
+// The script answered but the in-process reading failed: the script's
+// reading is published, on the first pass and on any later one.
+TEST(AdapterSource, ScriptReadingServesWhenTheInProcessReadingFails) {
+    const struct {
+        const char* what;
+        std::function<void(FakeMachine&)> breakNative;
+    } failures[] = {
+        {"interface table unreadable", [](FakeMachine& m) { m.tableFails = true; }},
+        {"name without an interface", [](FakeMachine& m) { m.aliases.erase("Wi-Fi"); }},
+    };
+    for (const auto& f : failures) {
+        FakeMachine m;
+        m.scriptCounter = 123;
+        f.breakNative(m);
+        AdapterSource source = m.source();
+        Result<AdapterReading> r = source.read();
+        ASSERT_TRUE(r.ok()) << f.what << ": " << r.error().text;
+        EXPECT_EQ(r->source, CounterSource::Script) << f.what;
+        ASSERT_EQ(r->adapters.size(), 2u) << f.what;
+        EXPECT_EQ(r->adapters[1].Name, "Wi-Fi") << f.what;
+        EXPECT_EQ(r->adapters[1].InBytes, 123u) << f.what;
+        EXPECT_EQ(r->tcpCount, 42) << f.what;
+        EXPECT_FALSE(source.scriptEveryPass()) << f.what;
+        EXPECT_EQ(m.scriptRuns, 1) << f.what;
+    }
+}
+
+// One pass with the interface table unreadable between good ones: the
+// script's reading serves it, or, with the script refused, it fails; the
+// next pass reads in-process again.
+TEST(AdapterSource, OneUnreadableTableBetweenGoodPasses) {
+    for (const bool refused : {false, true}) {
+        FakeMachine m;
+        AdapterSource source = m.source();
+        ASSERT_TRUE(source.read().ok());
+        m.now += 4s;
+        m.tableFails = true;
+        m.scriptFails = refused;
+        Result<AdapterReading> r = source.read();
+        if (refused) {
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.error().text, "powershell.exe: exit status 1: ");
+        } else {
+            ASSERT_TRUE(r.ok()) << r.error().text;
+            EXPECT_EQ(r->source, CounterSource::Script);
+        }
+        m.now += 4s;
+        m.tableFails = false;
+        r = source.read();
+        ASSERT_TRUE(r.ok()) << r.error().text;
+        EXPECT_EQ(r->source, CounterSource::Native);
+        EXPECT_FALSE(source.scriptEveryPass());
+        // Refused a moment ago: the list comes from the table, without
+        // starting the script again at once.
+        EXPECT_EQ(source.listFromTable(), refused) << refused;
+        EXPECT_EQ(m.scriptRuns, 2) << refused;
+    }
 }
 
 TEST(AdapterSource, TwoFailuresInARowGoBackToTheScriptUntilTheRetry) {
     FakeMachine m;
     m.tableFails = true;
     AdapterSource source = m.source();
-    EXPECT_FALSE(source.read().ok());
-    m.now += 4s;
     Result<AdapterReading> r = source.read();
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->source, CounterSource::Script);
+    EXPECT_FALSE(source.scriptEveryPass());
+    m.now += 4s;
+    r = source.read();
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r->source, CounterSource::Script);
     EXPECT_EQ(r->tcpCount, 42);  // the script's count, as before
@@ -226,28 +362,103 @@ TEST(AdapterSource, NameWithoutInterfaceFallsBackAfterTwoPasses) {
     m.aliases.erase("Wi-Fi");
     AdapterSource source = m.source();
     Result<AdapterReading> r = source.read();
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().text, "\"Wi-Fi\" bağdaştırıcısının arabirimi bulunamadı: öğe bulunamadı");
+    ASSERT_TRUE(r.ok());
+    EXPECT_FALSE(source.scriptEveryPass());
     m.now += 4s;
     r = source.read();
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r->source, CounterSource::Script);
+    EXPECT_TRUE(source.scriptEveryPass());
     EXPECT_EQ(m.scriptRuns, 2);  // once per pass, never twice in one
 }
 
-TEST(AdapterSource, ScriptFailureIsAFailedReadingAndIsAskedAgain) {
+TEST(AdapterSource, RefusedScriptLeavesTheTableListFromTheFirstPass) {
     FakeMachine m;
     m.scriptFails = true;
     AdapterSource source = m.source();
     Result<AdapterReading> r = source.read();
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().text, "powershell.exe: exit status 1: ");
+    ASSERT_TRUE(r.ok()) << r.error().text;
+    EXPECT_EQ(r->source, CounterSource::Native);
+    EXPECT_TRUE(source.listFromTable());
+    EXPECT_EQ(r->tcpCount, 5);
+    ASSERT_EQ(r->adapters.size(), 2u);  // the loopback is left out
+    const Adapter& e = r->adapters[0];
+    EXPECT_EQ(testing_support::texts(e), (testing_support::AdapterTexts{"Ethernet", "Ethernet denetleyicisi", "Up",
+                                                                        "192.168.1.20", "00-15-5D-01-02-0B", "1 Gbps"}));
+    EXPECT_EQ(e.InBytes, 1000u);
+    EXPECT_EQ(e.OutBytes, 500u);
+    EXPECT_TRUE(e.HasPackets);
+    EXPECT_EQ(r->adapters[1].Name, "Wi-Fi");
+    EXPECT_EQ(r->adapters[1].IPv4, "10.0.0.7");
+
     m.now += 4s;
-    m.scriptFails = false;
+    m.row(12).inOctets = 2600;
     r = source.read();
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r->source, CounterSource::Native);
-    EXPECT_EQ(m.scriptRuns, 2);
+    EXPECT_EQ(r->adapters[1].InBytes, 2600u);
+    EXPECT_EQ(m.scriptRuns, 1);
+}
+
+TEST(AdapterSource, RefusedScriptIsTriedAgainHourlyAtIdle) {
+    FakeMachine m;
+    m.scriptFails = true;
+    AdapterSource source = m.source();
+    EXPECT_EQ(scriptPasses(m, source, 2 * kPassesPerHour + 1, [&](int pass) { busyButUnchanged(m, pass); }),
+              (std::vector<int>{0, kPassesPerHour, 2 * kPassesPerHour}));
+    EXPECT_TRUE(source.listFromTable());
+}
+
+TEST(AdapterSource, RefusedScriptIsTriedAgainOnAChangeAMinuteAfterTheRefusal) {
+    FakeMachine m;
+    m.scriptFails = true;
+    AdapterSource source = m.source();
+    const auto ran = scriptPasses(m, source, 40, [&](int pass) {
+        if (pass == 5) m.row(11).operStatus = kDown;  // 20 s after the refusal
+        if (pass == 30) m.row(11).operStatus = kUp;   // 2 minutes after it
+    });
+    EXPECT_EQ(ran, (std::vector<int>{0, 30}));
+
+    // The table list followed both changes without the script.
+    m.now += 4s;
+    m.row(11).operStatus = kDown;
+    m.row(11).mediaDisconnected = true;
+    m.addresses.erase(m.addresses.begin() + 1);
+    Result<AdapterReading> r = source.read();
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->adapters[0].Status, "Disconnected");
+    EXPECT_EQ(r->adapters[0].IPv4, "");
+}
+
+TEST(AdapterSource, ScriptAnsweringAgainTakesItsListBack) {
+    FakeMachine m;
+    m.scriptFails = true;
+    AdapterSource source = m.source();
+    ASSERT_TRUE(source.read().ok());
+    ASSERT_TRUE(source.listFromTable());
+    m.scriptFails = false;
+    const auto ran = scriptPasses(m, source, 40, [&](int pass) {
+        if (pass == 20) m.row(12).linkSpeed = 100000000;
+    });
+    EXPECT_EQ(ran, std::vector<int>{20});
+    EXPECT_FALSE(source.listFromTable());
+    Result<AdapterReading> r = source.read();
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->adapters[0].Description, "Ethernet adaptörü");
+}
+
+TEST(AdapterSource, NewListsAreTracedWithTheirCounters) {
+    FakeMachine m;
+    AdapterSource source = m.source();
+    (void)scriptPasses(m, source, 10);
+    EXPECT_EQ(m.traces, std::vector<std::string>{"Vuko bağdaştırıcılar (betik): Ethernet 1000/500, Wi-Fi 2000/900"});
+
+    FakeMachine refused;
+    refused.scriptFails = true;
+    AdapterSource fromTable = refused.source();
+    (void)scriptPasses(refused, fromTable, 10);
+    EXPECT_EQ(refused.traces,
+              (std::vector<std::string>{"Vuko bağdaştırıcı betiği çalışmadı: powershell.exe: exit status 1: ",
+                                        "Vuko bağdaştırıcılar (arabirim tablosu): Ethernet 1000/500, Wi-Fi 2000/900"}));
 }
 
 // Through the monitor: counters of the two sources differ wildly, yet no
@@ -281,18 +492,20 @@ TEST(AdapterSource, ChangeOfSourceNeverMakesARate) {
     };
     monitor(*app, deps);
 
-    // The second failure (pass 4) hands over to the script for 300 s, so
-    // pass 4 + 75 tries the in-process path again.
+    // Pass 3 publishes the script's reading (a new base); the second
+    // failure (pass 4) hands over to the script for 300 s, so pass 4 + 75
+    // tries the in-process path again.
     auto down = [&](size_t i) { return published.at(i).Adapters.at(0).DownMbps; };
-    EXPECT_EQ(down(2), 1.0);               // native: 500,000 bytes in 4 s
-    EXPECT_NE(published[3].NetError, "");  // first failure
-    EXPECT_EQ(down(4), 0);                 // second: the script, a new base
-    EXPECT_EQ(down(5), 10.0);              // script against script
+    EXPECT_EQ(down(2), 1.0);  // native: 500,000 bytes in 4 s
+    EXPECT_EQ(published[3].NetError, "");
+    EXPECT_EQ(down(3), 0);     // the script: a new base
+    EXPECT_EQ(down(4), 10.0);  // script against script
     EXPECT_EQ(down(78), 10.0);
     EXPECT_EQ(published[79].NetError, "");  // native again, a new base
     EXPECT_EQ(down(79), 0);
     EXPECT_EQ(down(80), 1.0);
     for (const Live& l : published) {
+        EXPECT_EQ(l.NetError, "");
         for (const Adapter& a : l.Adapters) EXPECT_LE(a.DownMbps, 10.0);
     }
 }

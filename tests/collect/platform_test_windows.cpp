@@ -2,6 +2,7 @@
 // stand-in for powershell.exe on PATH.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <map>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "collect/audit.hpp"
 #include "collect/monitor.hpp"
 #include "collect/native_net.hpp"
+#include "collect/native_net_list.hpp"
 #include "collect/sampler.hpp"
 #include "collect/ticker.hpp"
 #include "core/files.hpp"
@@ -268,6 +270,86 @@ TEST_F(WithStandin, SourceReadsNativelyBetweenScriptRuns) {
     }
     // Wine's table may gain or lose an interface of the host meanwhile.
     EXPECT_LE(runs, 2);
+}
+
+// The list made from Wine's interface table reads as the stand-in's script
+// does (its addresses come from GetAdaptersAddresses, not from the address
+// table): the same adapters but the loopback, with the same texts.
+TEST_F(WithStandin, TableListReadsAsTheScriptsList) {
+    const NativeNet net = systemNativeNet();
+    Result<std::vector<InterfaceRow>> table = net.interfaces();
+    ASSERT_TRUE(table.ok()) << table.error().text;
+    Result<std::vector<InterfaceAddress>> addresses = net.ipv4Addresses();
+    ASSERT_TRUE(addresses.ok()) << addresses.error().text;
+    std::optional<std::vector<uint64_t>> ip;
+    if (Result<std::vector<uint64_t>> luids = net.ipInterfaces()) ip = std::move(*luids);
+    const TableList list = tableList(*table, *addresses, ip);
+    Result<AdapterReading> script = readNetAdapters(deadlineIn(kAdapterReadLimit));
+    ASSERT_TRUE(script.ok()) << script.error().text;
+
+    std::vector<std::string> scriptNames;
+    for (const Adapter& a : script->adapters) {
+        const InterfaceRow* row = nullptr;
+        for (const InterfaceRow& r : *table) {
+            if (r.alias == a.Name) row = &r;
+        }
+        ASSERT_NE(row, nullptr) << a.Name;
+        if (row->type != kIfTypeSoftwareLoopback) scriptNames.push_back(a.Name);
+    }
+    std::vector<std::string> listNames;
+    for (const Adapter& a : list.adapters) listNames.push_back(a.Name);
+    ASSERT_FALSE(listNames.empty());
+    EXPECT_EQ(listNames, scriptNames);
+    for (const Adapter& a : list.adapters) {
+        const auto same = std::find_if(script->adapters.begin(), script->adapters.end(),
+                                       [&](const Adapter& s) { return s.Name == a.Name; });
+        ASSERT_NE(same, script->adapters.end());
+        EXPECT_EQ(testing_support::texts(a), testing_support::texts(*same));
+    }
+}
+
+// PowerShell refuses every script: the first pass already reads the table's
+// adapters, with counters between two readings of the table around it.
+TEST(AdapterSourceOnWine, RefusedScriptFirstPassReadsTheTable) {
+    const NativeNet net = systemNativeNet();
+    int runs = 0;
+    auto now = std::chrono::steady_clock::now();
+    AdapterSource source(
+        [&runs]() -> Result<AdapterReading> {
+            ++runs;
+            return Error{"powershell.exe: exit status 1: This program is blocked by group policy."};
+        },
+        net, [&now] { return now; });
+    Result<std::vector<InterfaceRow>> before = net.interfaces();
+    ASSERT_TRUE(before.ok()) << before.error().text;
+    Result<AdapterReading> r = source.read();
+    Result<std::vector<InterfaceRow>> after = net.interfaces();
+    ASSERT_TRUE(r.ok()) << r.error().text;
+    ASSERT_TRUE(after.ok()) << after.error().text;
+    EXPECT_EQ(r->source, CounterSource::Native);
+    EXPECT_TRUE(source.listFromTable());
+    ASSERT_FALSE(r->adapters.empty());
+    for (const Adapter& a : r->adapters) {
+        const InterfaceRow* first = nullptr;
+        const InterfaceRow* last = nullptr;
+        for (const InterfaceRow& row : *before) {
+            if (row.alias == a.Name) first = &row;
+        }
+        for (const InterfaceRow& row : *after) {
+            if (row.alias == a.Name) last = &row;
+        }
+        ASSERT_TRUE(first && last) << a.Name;
+        EXPECT_NE(first->type, kIfTypeSoftwareLoopback) << a.Name;
+        EXPECT_GE(a.InBytes, first->inOctets) << a.Name;
+        EXPECT_LE(a.InBytes, last->inOctets) << a.Name;
+        EXPECT_GE(a.OutBytes, first->outOctets) << a.Name;
+        EXPECT_LE(a.OutBytes, last->outOctets) << a.Name;
+    }
+    for (int pass = 0; pass < 5; ++pass) {
+        now += kMonitorPeriod;
+        ASSERT_TRUE(source.read().ok());
+    }
+    EXPECT_EQ(runs, 1);
 }
 
 TEST_F(WithStandin, TwoRealPassesGiveRates) {

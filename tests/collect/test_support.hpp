@@ -1,6 +1,7 @@
 // Helpers shared by the collection tests.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -14,6 +15,10 @@
 #include "core/app.hpp"
 
 namespace vuko::testing_support {
+
+// An adapter's six texts: name, description, status, IPv4, MAC, link speed.
+using AdapterTexts = std::array<std::string, 6>;
+inline AdapterTexts texts(const Adapter& a) { return {a.Name, a.Description, a.Status, a.IPv4, a.MAC, a.LinkSpeed}; }
 
 // An App whose data folder is a fresh temporary folder, removed afterwards.
 class TempApp {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The live figures come from the interface table in-process: over 60 s with
-# the window open the adapter script starts at most twice (the first pass
-# and the refresh a minute later), also with loopback traffic moving.
+# the window open the adapter script starts once, on the first pass, also
+# with loopback traffic moving; nothing it lists changes meanwhile.
 source "$(dirname "$0")/lib.sh"
 prepare_prefix
 log="$E2E_DIR/standin.log"
@@ -19,7 +19,7 @@ starts=$(grep -c 'Get-NetAdapterStatistics' "$log" || true)
 audits=$(grep -c 'Win32_OperatingSystem' "$log" || true)
 echo "adapter script starts in 60 s: $starts; audits: $audits"
 [ "$starts" -ge 1 ] || fail "the adapter script never ran"
-[ "$starts" -le 2 ] || fail "the adapter script started $starts times in 60 s"
+[ "$starts" -le 1 ] || fail "the adapter script started $starts times in 60 s"
 drv visible || fail "the window is not open"
 drv tray-command 102
 wait_product_exit 10 || fail "the program did not end"

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "core/win32_windows.hpp"
-#include "tools/powershell_standin/adapter_text.hpp"
+#include "collect/native_net_text.hpp"
 #include "tools/powershell_standin/ip_text_windows.hpp"
 
 namespace vuko::standin {

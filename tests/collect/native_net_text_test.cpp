@@ -1,8 +1,8 @@
-#include "tools/powershell_standin/adapter_text.hpp"
+#include "collect/native_net_text.hpp"
 
 #include <gtest/gtest.h>
 
-namespace vuko::standin {
+namespace vuko {
 namespace {
 
 TEST(AdapterStatusText, MapsInterfaceStatesToGetNetAdapterWords) {
@@ -43,4 +43,4 @@ TEST(LinkSpeedText, LargestUnitWithShortestNumber) {
 }
 
 }  // namespace
-}  // namespace vuko::standin
+}  // namespace vuko

@@ -1,8 +1,19 @@
-#include "tools/powershell_standin/adapter_text.hpp"
+#include "collect/native_net_text.hpp"
 
-#include "tools/powershell_standin/powershell_format.hpp"
+#include <cstdio>
 
-namespace vuko::standin {
+namespace vuko {
+
+namespace {
+
+// [string] of a double in PowerShell: up to 15 significant digits.
+std::string doubleText(double value) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15G", value);
+    return buf;
+}
+
+}  // namespace
 
 std::string adapterStatusText(int operStatus, bool adminUp, bool mediaDisconnected) {
     if (!adminUp) return "Disabled";
@@ -38,9 +49,9 @@ std::string linkSpeedText(uint64_t bitsPerSecond) {
     static const Unit units[] = {{1e9, " Gbps"}, {1e6, " Mbps"}, {1e3, " Kbps"}};
     const double speed = static_cast<double>(bitsPerSecond);
     for (const Unit& u : units) {
-        if (speed >= u.size) return powerShellText(speed / u.size) + u.name;
+        if (speed >= u.size) return doubleText(speed / u.size) + u.name;
     }
     return std::to_string(bitsPerSecond) + " bps";
 }
 
-}  // namespace vuko::standin
+}  // namespace vuko
