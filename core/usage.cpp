@@ -2,18 +2,41 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <limits>
+#include <unordered_map>
 
 namespace vuko {
 
 namespace {
 
+uint64_t entryTotal(const AdapterUsage& a) { return addBytes(a.Received, a.Sent); }
+
+void addInto(AdapterUsage& to, const AdapterUsage& bytes) {
+    to.Received = addBytes(to.Received, bytes.Received);
+    to.Sent = addBytes(to.Sent, bytes.Sent);
+}
+
+// The entry that takes the bytes of names past the limit. Made from the
+// smallest entry when there is none yet, so the day stays at the limit.
+std::vector<AdapterUsage>::iterator otherEntry(std::vector<AdapterUsage>& adapters) {
+    const auto other = std::find_if(adapters.begin(), adapters.end(),
+                                    [](const AdapterUsage& a) { return a.Name == kOtherAdapters; });
+    if (other != adapters.end()) return other;
+    const auto smallest = std::min_element(
+        adapters.begin(), adapters.end(),
+        [](const AdapterUsage& a, const AdapterUsage& b) { return entryTotal(a) < entryTotal(b); });
+    smallest->Name = std::string(kOtherAdapters);
+    return smallest;
+}
+
 void addToAdapter(std::vector<AdapterUsage>& adapters, const AdapterUsage& bytes) {
     auto it = std::find_if(adapters.begin(), adapters.end(),
                            [&](const AdapterUsage& a) { return a.Name == bytes.Name; });
-    if (it == adapters.end()) it = adapters.insert(adapters.end(), AdapterUsage{bytes.Name});
-    it->Received = addBytes(it->Received, bytes.Received);
-    it->Sent = addBytes(it->Sent, bytes.Sent);
+    if (it == adapters.end())
+        it = adapters.size() < kUsageAdapterLimit ? adapters.insert(adapters.end(), AdapterUsage{bytes.Name})
+                                                  : otherEntry(adapters);
+    addInto(*it, bytes);
 }
 
 template <class Days>
@@ -80,6 +103,61 @@ AdapterUsage dayTotals(const TrafficUsage& usage, const std::string& date, std::
     return sum;
 }
 
+size_t mergeAdapters(std::vector<AdapterUsage>& adapters, size_t limit) {
+    limit = std::max<size_t>(limit, 1);
+    {
+        std::vector<AdapterUsage> merged;
+        merged.reserve(adapters.size());  // the index's views point into these names
+        std::unordered_map<std::string_view, size_t> index;
+        index.reserve(adapters.size());
+        for (AdapterUsage& a : adapters) {
+            const auto found = index.find(a.Name);
+            if (found != index.end()) {
+                addInto(merged[found->second], a);
+                continue;
+            }
+            merged.push_back(std::move(a));
+            index.emplace(merged.back().Name, merged.size() - 1);
+        }
+        adapters = std::move(merged);
+    }
+    if (adapters.size() <= limit) return 0;
+
+    AdapterUsage other{std::string(kOtherAdapters)};
+    const auto existing = std::find_if(adapters.begin(), adapters.end(),
+                                       [](const AdapterUsage& a) { return a.Name == kOtherAdapters; });
+    if (existing != adapters.end()) {
+        other = std::move(*existing);
+        adapters.erase(existing);
+    }
+    // The largest totals keep their names; equal totals keep the earlier.
+    const size_t keep = limit - 1;
+    std::vector<size_t> order(adapters.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::nth_element(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(keep), order.end(),
+                     [&](size_t a, size_t b) {
+                         const uint64_t ta = entryTotal(adapters[a]), tb = entryTotal(adapters[b]);
+                         return ta > tb || (ta == tb && a < b);
+                     });
+    std::vector<bool> kept(adapters.size(), false);
+    for (size_t i = 0; i < keep; ++i) kept[order[i]] = true;
+
+    std::vector<AdapterUsage> out;
+    out.reserve(limit);
+    size_t folded = 0;
+    for (size_t i = 0; i < adapters.size(); ++i) {
+        if (kept[i]) {
+            out.push_back(std::move(adapters[i]));
+        } else {
+            addInto(other, adapters[i]);
+            ++folded;
+        }
+    }
+    out.push_back(std::move(other));
+    adapters = std::move(out);
+    return folded;
+}
+
 size_t tidyUsage(TrafficUsage& usage) {
     const size_t before = usage.Days.size();
     std::erase_if(usage.Days, [](const UsageDay& d) { return !validUsageDate(d.Date); });
@@ -88,10 +166,13 @@ size_t tidyUsage(TrafficUsage& usage) {
     std::stable_sort(usage.Days.begin(), usage.Days.end(),
                      [](const UsageDay& a, const UsageDay& b) { return a.Date < b.Date; });
     std::vector<UsageDay> merged;
-    for (const UsageDay& day : usage.Days) {
+    for (UsageDay& day : usage.Days) {
         if (merged.empty() || merged.back().Date != day.Date) merged.push_back(UsageDay{day.Date, {}});
-        for (const AdapterUsage& a : day.Adapters) addToAdapter(merged.back().Adapters, a);
+        std::vector<AdapterUsage>& to = merged.back().Adapters;
+        to.insert(to.end(), std::make_move_iterator(day.Adapters.begin()),
+                  std::make_move_iterator(day.Adapters.end()));
     }
+    for (UsageDay& day : merged) (void)mergeAdapters(day.Adapters);
     usage.Days = std::move(merged);
     keepNewest(usage);
     return leftOut;
