@@ -1,10 +1,12 @@
 #include "core/usage.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <limits>
-#include <unordered_map>
+#include <functional>
 
 namespace vuko {
 
@@ -29,6 +31,25 @@ std::vector<AdapterUsage>::iterator otherEntry(std::vector<AdapterUsage>& adapte
     smallest->Name = std::string(kOtherAdapters);
     return smallest;
 }
+
+// Open addressing over the positions of the entries already kept, so a
+// name is found in constant time without an allocation per name.
+class NameIndex {
+public:
+    static constexpr size_t kEmpty = SIZE_MAX;
+
+    explicit NameIndex(size_t names) : slots_(std::bit_ceil(std::max<size_t>(names * 2, 16)), kEmpty) {}
+
+    // The slot of name: the position of its entry, or kEmpty to be filled.
+    size_t& slot(const std::vector<AdapterUsage>& adapters, std::string_view name) {
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = std::hash<std::string_view>{}(name) & mask;; i = (i + 1) & mask)
+            if (slots_[i] == kEmpty || adapters[slots_[i]].Name == name) return slots_[i];
+    }
+
+private:
+    std::vector<size_t> slots_;
+};
 
 void addToAdapter(std::vector<AdapterUsage>& adapters, const AdapterUsage& bytes) {
     auto it = std::find_if(adapters.begin(), adapters.end(),
@@ -106,20 +127,19 @@ AdapterUsage dayTotals(const TrafficUsage& usage, const std::string& date, std::
 size_t mergeAdapters(std::vector<AdapterUsage>& adapters, size_t limit) {
     limit = std::max<size_t>(limit, 1);
     {
-        std::vector<AdapterUsage> merged;
-        merged.reserve(adapters.size());  // the index's views point into these names
-        std::unordered_map<std::string_view, size_t> index;
-        index.reserve(adapters.size());
-        for (AdapterUsage& a : adapters) {
-            const auto found = index.find(a.Name);
-            if (found != index.end()) {
-                addInto(merged[found->second], a);
+        // In place: each new name moves down to the next free entry.
+        NameIndex index(adapters.size());
+        size_t kept = 0;
+        for (size_t i = 0; i < adapters.size(); ++i) {
+            size_t& slot = index.slot(adapters, adapters[i].Name);
+            if (slot != NameIndex::kEmpty) {
+                addInto(adapters[slot], adapters[i]);
                 continue;
             }
-            merged.push_back(std::move(a));
-            index.emplace(merged.back().Name, merged.size() - 1);
+            if (kept != i) adapters[kept] = std::move(adapters[i]);
+            slot = kept++;
         }
-        adapters = std::move(merged);
+        adapters.erase(adapters.begin() + static_cast<std::ptrdiff_t>(kept), adapters.end());
     }
     if (adapters.size() <= limit) return 0;
 

@@ -1,11 +1,13 @@
-// Loading traffic-usage.json whatever it holds: days of 100,000 to 400,000
-// adapter names (a damaged file; a machine has a handful), with the peak of
-// heap memory the load takes. Goal: 400,000 names a day in under 1 s.
+// Loading traffic-usage.json whatever it holds: two days of 100,000 to
+// 400,000 adapter names each (a damaged file; a machine has a handful; two
+// days of 400,000 come near the 64 MiB a stored file may have), with the
+// peak of heap memory the load takes. Goal: 400,000 names a day in under
+// 1 s, the time growing in step with the names.
 //
 // The load reads and merges every name before a day is held to its limit,
 // so these figures are those of the whole work: the second benchmark
 // repeats 64 names, so the limit never applies, and the third merges
-// 400,000 distinct names with no limit at all.
+// distinct names with no limit at all.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -87,4 +89,4 @@ void MergeDistinctNamesWithoutLimit(benchmark::State& state) {
 
 BENCHMARK(LoadUsageDistinctNamesPerDay)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadUsage64NamesRepeatedPerDay)->Arg(400000)->Unit(benchmark::kMillisecond);
-BENCHMARK(MergeDistinctNamesWithoutLimit)->Arg(400000)->Unit(benchmark::kMillisecond);
+BENCHMARK(MergeDistinctNamesWithoutLimit)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond);
