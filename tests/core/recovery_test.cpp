@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -111,12 +112,21 @@ TEST(Recovery, ASaveFailingAtAnyStepAfterARecoveryKeepsEveryStoredDay) {
             }
 }
 
-TEST(Recovery, TheFirstSaveAfterARecoveryPutsTheNewFileBackBeforeWriting) {
+// Only the spare is there, and the program has read it.
+class RecoveredSpare : public ::testing::Test {
+protected:
+    RecoveredSpare() {
+        EXPECT_TRUE(writeFile(path + ".new", stored, kOwnerOnlyFile).ok());
+        app = newAppAt(dir.path());
+    }
+
     TempFolder dir;
     const std::string path = dir.file("traffic-usage.json");
     const std::string stored = storedDaysText();
-    ASSERT_TRUE(writeFile(path + ".new", stored, kOwnerOnlyFile).ok());
-    auto app = newAppAt(dir.path());
+    std::unique_ptr<App> app;
+};
+
+TEST_F(RecoveredSpare, TheFirstSavePutsItBackBeforeWriting) {
     FailingSteps failing{1, false};  // the rename that puts it back, then a full disk
     EXPECT_FALSE(replaceFile(path, "{}", failing.steps()).ok());
     ASSERT_EQ(failing.seen, (std::vector<std::string>{"rename", "write"}));
@@ -128,12 +138,7 @@ TEST(Recovery, TheFirstSaveAfterARecoveryPutsTheNewFileBackBeforeWriting) {
     EXPECT_FALSE(pathExists(path + ".new"));
 }
 
-TEST(Recovery, WhenTheNewFileCannotBePutBackNothingIsWritten) {
-    TempFolder dir;
-    const std::string path = dir.file("traffic-usage.json");
-    const std::string stored = storedDaysText();
-    ASSERT_TRUE(writeFile(path + ".new", stored, kOwnerOnlyFile).ok());
-    auto app = newAppAt(dir.path());
+TEST_F(RecoveredSpare, WhenItCannotBePutBackNothingIsWritten) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         FailingSteps failing{0, true};
         EXPECT_FALSE(replaceFile(path, "{}", failing.steps()).ok());
