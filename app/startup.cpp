@@ -37,7 +37,7 @@ int runStartup(const Switches& s, StartupActions& a) {
         return 0;
     }
     if (!a.takeSingleInstance()) {
-        a.showDesktop();
+        if (!a.showDesktop()) a.nativeMessage(kAlreadyRunningTitle, kAlreadyRunningText);
         return 0;
     }
     a.runInstance(s.background);

@@ -16,6 +16,21 @@ namespace vuko {
 
 namespace {
 
+// The running instance's window, restored and raised; false when there is
+// none to raise. One still loading its files has no window yet, so it is
+// waited for a little.
+bool showRunningInstance() {
+    HWND window = FindWindowW(kDesktopWindowClass, nullptr);
+    for (int tries = 0; !window && tries < 50; ++tries) {
+        Sleep(100);
+        window = FindWindowW(kDesktopWindowClass, nullptr);
+    }
+    if (!window) return false;
+    showDesktop();
+    // A window of an elevated instance stays as it was.
+    return IsWindowVisible(window) && !IsIconic(window);
+}
+
 class WindowsInstance final : public InstanceParts {
 public:
     void startMonitor(App& app) override {
@@ -35,7 +50,7 @@ public:
     bool isInstalled() override { return vuko::isInstalled(); }
     bool wantsInstall() override { return vuko::wantsInstall(); }
     bool takeSingleInstance() override { return vuko::takeSingleInstance(); }
-    void showDesktop() override { vuko::showDesktop(); }
+    bool showDesktop() override { return showRunningInstance(); }
     void nativeMessage(std::string_view title, std::string_view text) override {
         vuko::nativeMessage(title, text);
     }

@@ -1,5 +1,6 @@
 #include "collect/monitor.hpp"
 
+#include <algorithm>
 #include <climits>
 #include <mutex>
 
@@ -50,9 +51,10 @@ void LiveMonitor::pass() {
         // counters and the interface table's need not agree; nor do they
         // count usage across the change.
         if (previousAt_ && previousSource_ == reading->source) {
-            applyRates(adapters, previous_, rateInterval(at.mono - *previousAt_));
+            const auto steady = std::chrono::duration_cast<std::chrono::nanoseconds>(at.mono - *previousAt_);
+            applyRates(adapters, previous_, rateInterval(steady));
             moved = bytesMoved(adapters, previous_);
-            movedSince = previousWall_;
+            movedSince = usageStart(previousWall_, at.wall, steady);
             figures.emplace();
             for (const Adapter& a : adapters) {
                 figures->downMbps += a.DownMbps;
@@ -98,14 +100,26 @@ void LiveMonitor::pass() {
     if (scheduledAuditDue(cfg, scanning, lastScan, at.wall)) deps_.startAudit();
 }
 
+std::chrono::seconds usageSaveRetryAfter(int failures) {
+    std::chrono::seconds wait = kUsageSavePeriod;
+    for (int i = 1; i < failures && wait < kUsageSaveRetryLimit; ++i) wait *= 2;
+    return std::min<std::chrono::seconds>(wait, kUsageSaveRetryLimit);
+}
+
 void LiveMonitor::saveUsageWhenDue(const PassTime& at) {
     if (!usageUnsaved_ || !deps_.saveUsage) return;
     const std::string today = usageDate(at.wall);
-    const bool due = !usageSavedAt_ || at.mono - *usageSavedAt_ >= kUsageSavePeriod ||
-                     today != usageSavedDate_;
+    const bool due = usageSaveFailures_ > 0
+                         ? at.mono - usageTriedAt_ >= usageSaveRetryAfter(usageSaveFailures_)
+                         : !usageSavedAt_ || at.mono - *usageSavedAt_ >= kUsageSavePeriod ||
+                               today != usageSavedDate_;
     if (!due) return;
-    // A failed save is tried again at the next pass: the totals stay in memory.
-    if (!deps_.saveUsage()) return;
+    usageTriedAt_ = at.mono;
+    if (!deps_.saveUsage()) {
+        ++usageSaveFailures_;
+        return;
+    }
+    usageSaveFailures_ = 0;
     usageUnsaved_ = false;
     usageSavedAt_ = at.mono;
     usageSavedDate_ = today;

@@ -41,6 +41,13 @@ using FiguresNotifier = std::function<void(const LiveFigures&)>;
 
 // Data usage is saved at most this often, and when the day changes.
 constexpr auto kUsageSavePeriod = std::chrono::seconds(60);
+// A save that keeps failing (a full disk) is tried again after the period,
+// then after twice as long each time, at most this long; the totals wait in
+// memory meanwhile.
+constexpr auto kUsageSaveRetryLimit = std::chrono::minutes(15);
+// How long after the last of `failures` failed saves in a row the next
+// one is tried.
+std::chrono::seconds usageSaveRetryAfter(int failures);
 
 // Everything the loop touches outside App, so it can run in simulated time.
 struct MonitorDeps {
@@ -85,6 +92,8 @@ private:
     bool usageUnsaved_ = false;
     std::optional<std::chrono::steady_clock::time_point> usageSavedAt_;
     std::string usageSavedDate_;
+    int usageSaveFailures_ = 0;  // in a row
+    std::chrono::steady_clock::time_point usageTriedAt_;
     uint64_t passIndex_ = 0;
     std::optional<std::chrono::steady_clock::time_point> lastAlert_;  // none: long ago
 };

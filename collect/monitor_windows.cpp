@@ -2,6 +2,7 @@
 #include "collect/audit.hpp"
 #include "collect/monitor.hpp"
 #include "collect/ticker.hpp"
+#include "core/win32_windows.hpp"
 
 namespace vuko {
 
@@ -17,7 +18,12 @@ void monitor(App& app, TrayNotifier notifyTray, FiguresNotifier showFigures) {
     deps.notifyTray = std::move(notifyTray);
     deps.startAudit = [&app] { (void)scan(app); };
     deps.waitTick = [&ticker] { return ticker.next(); };
-    deps.saveUsage = [&app] { return app.usageSave(); };
+    deps.saveUsage = [&app]() -> Status {
+        const Result<UsageSaved> saved = app.usageSave();
+        debugTrace("Vuko kayıt: izleyici: " + usageSaveText(saved));
+        if (!saved) return saved.error();
+        return Status::success();
+    };
     deps.showFigures = std::move(showFigures);
     monitor(app, std::move(deps));
 }

@@ -40,6 +40,12 @@ std::vector<AdapterUsage> bytesMoved(const std::vector<Adapter>& now,
     return moved;
 }
 
+ZonedTime usageStart(const ZonedTime& from, const ZonedTime& to, std::chrono::nanoseconds steady) {
+    const Nanos wall = instant(to) - instant(from);
+    const Nanos tolerance = std::chrono::duration_cast<std::chrono::nanoseconds>(kClockJumpTolerance).count();
+    return wall - Nanos(steady.count()) > tolerance ? to : from;
+}
+
 void addUsage(TrafficUsage& usage, const std::vector<AdapterUsage>& moved, const ZonedTime& from,
               const ZonedTime& to) {
     if (moved.empty()) return;

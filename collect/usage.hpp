@@ -1,6 +1,7 @@
 // Data usage totals: what each monitor pass adds to the days it spans.
 #pragma once
 
+#include <chrono>
 #include <vector>
 
 #include "collect/rates.hpp"
@@ -23,5 +24,17 @@ std::vector<AdapterUsage> bytesMoved(const std::vector<Adapter>& now,
 // of `to`: time never subtracts and bytes are never dropped.
 void addUsage(TrafficUsage& usage, const std::vector<AdapterUsage>& moved, const ZonedTime& from,
               const ZonedTime& to);
+
+// A pass whose wall-clock interval exceeds its steady-clock interval by
+// more than this saw the clock set forward (by hand, or a wrong clock set
+// right), not time pass.
+constexpr auto kClockJumpTolerance = std::chrono::minutes(2);
+
+// Where the bytes of a pass start for addUsage: `from`, or `to` when the
+// wall clock (UTC) moved on more than kClockJumpTolerance beyond the steady
+// clock, so all of them go to the day of the pass's end instead of being
+// spread over days that never passed. A real long gap (sleep, hibernation)
+// shows on the steady clock too and keeps its split by time.
+ZonedTime usageStart(const ZonedTime& from, const ZonedTime& to, std::chrono::nanoseconds steady);
 
 }  // namespace vuko

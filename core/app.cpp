@@ -38,7 +38,15 @@ std::unique_ptr<App> newAppAt(std::string base) {
 
 std::unique_ptr<App> newApp() { return newAppAt(appDir()); }
 
+std::string usageSaveText(const Result<UsageSaved>& saved) {
+    if (!saved) return "traffic-usage.json kaydedilemedi: " + saved.error().text;
+    if (saved->newestDate.empty()) return "traffic-usage.json kaydedildi, gün yok";
+    return "traffic-usage.json kaydedildi, " + saved->newestDate + ": " + std::to_string(saved->newestBytes) +
+           " bayt";
+}
+
 void App::historySave(Snapshot snapshot) {
+    std::lock_guard file(historyFileMu);
     std::vector<Snapshot> copy;
     {
         std::unique_lock lock(mu);
@@ -52,14 +60,35 @@ void App::historySave(Snapshot snapshot) {
     (void)saveJSON(historyPath(*this), copy);
 }
 
-Status App::usageSave() {
+Result<UsageSaved> App::writeUsage() {
     TrafficUsage copy;
     {
         std::shared_lock lock(mu);
         copy = usage;
     }
+    if (Status s = saveJSON(usagePath(*this), copy); !s) return s.error();
+    UsageSaved saved;
+    if (!copy.Days.empty()) {
+        saved.newestDate = copy.Days.back().Date;
+        const AdapterUsage sum = dayTotals(copy, saved.newestDate, "");
+        saved.newestBytes = addBytes(sum.Received, sum.Sent);
+    }
+    return saved;
+}
+
+Result<UsageSaved> App::usageSave() {
     std::lock_guard file(usageFileMu);
-    return saveJSON(usagePath(*this), copy);
+    return writeUsage();
+}
+
+Result<UsageSaved> App::saveBeforeSessionEnd(std::chrono::milliseconds wait) {
+    {
+        // Only waited for: the audit's own save holds the newest history.
+        std::unique_lock history(historyFileMu, wait);
+    }
+    std::unique_lock file(usageFileMu, wait);
+    if (!file.owns_lock()) return Error{"traffic-usage.json: önceki kayıt zamanında bitmedi"};
+    return writeUsage();
 }
 
 }  // namespace vuko

@@ -1,6 +1,8 @@
 // The one application state of a running instance.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -16,11 +18,18 @@ namespace vuko {
 
 constexpr size_t kHistoryLimit = 60;
 
+// What a save of traffic-usage.json wrote: its newest day, for the
+// development traces.
+struct UsageSaved {
+    std::string newestDate;    // empty when there are no days
+    uint64_t newestBytes = 0;  // received and sent that day, all adapters
+};
+
 struct App {
     explicit App(std::string dataFolder) : base(std::move(dataFolder)) {}
 
-    // Guards every field up to usage. Lock order: the desktop mutex
-    // first, then this one.
+    // Guards every field up to usage. Lock order: the desktop mutex or a
+    // file mutex below first, then this one.
     mutable std::shared_mutex mu;
     Live live;
     Snapshot latest;                // At is the zero time while there is none
@@ -37,12 +46,20 @@ struct App {
     // Makes a finished audit the latest, keeps the newest 60 and writes
     // history.json from a copy, outside the lock.
     void historySave(Snapshot snapshot);
-    // Writes traffic-usage.json from a copy taken under the lock; the
-    // monitor and the program's end may save at once, so one at a time.
-    Status usageSave();
+    // Writes traffic-usage.json from a copy taken under the lock. The
+    // monitor, the program's end and the session's end may save at once:
+    // one at a time, each copy taken when its turn comes, so an older copy
+    // is never written over a newer one.
+    Result<UsageSaved> usageSave();
+    // Windows is ending the session and may end the process as soon as it
+    // has the answer: an audit's history.json save under way is let finish
+    // and the usage totals are written, waiting at most `wait` for each.
+    Result<UsageSaved> saveBeforeSessionEnd(std::chrono::milliseconds wait);
 
 private:
-    std::mutex usageFileMu;
+    Result<UsageSaved> writeUsage();  // usageFileMu held
+    std::timed_mutex historyFileMu;
+    std::timed_mutex usageFileMu;
 };
 
 // %LOCALAPPDATA%\VukoVirivizude\DorvanetAnaliz (computed, not created).
@@ -50,6 +67,9 @@ std::string appDir();
 // The state for appDir() with settings.json and history.json loaded.
 std::unique_ptr<App> newApp();
 std::unique_ptr<App> newAppAt(std::string base);
+
+// "traffic-usage.json kaydedildi, 2026-12-14: 1234 bayt", or why not.
+std::string usageSaveText(const Result<UsageSaved>& saved);
 
 std::string settingsPath(const App& app);
 std::string historyPath(const App& app);

@@ -5,11 +5,16 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/result.hpp"
 #include "core/zoned_time.hpp"
 
 namespace vuko {
+
+// Copies of one file kept at most: the oldest, made when the file first
+// went wrong, and the newest others.
+constexpr size_t kAsideCopiesKept = 5;
 
 // The mark belongs to the file on disk, not to one App, so it is kept per
 // path for the whole process.
@@ -20,8 +25,13 @@ bool markedForAside(std::string_view path);
 std::string asideName(std::string_view path, const ZonedTime& at);
 
 // When path is marked, copies it to its aside name (a number is added when
-// that name is taken) and clears the mark. On an error the mark stays and
-// the caller must not write over the file.
+// that name is taken), clears the mark and removes the copies past
+// kAsideCopiesKept. On an error the partial copy is removed, the mark
+// stays and the caller must not write over the file.
 Status setAsideIfMarked(std::string_view path, const ZonedTime& at);
+
+// The aside copies of path beside it, oldest first (by the time and
+// number in their names).
+std::vector<std::string> asideCopiesOf(std::string_view path);
 
 }  // namespace vuko

@@ -249,6 +249,16 @@ std::string Reader::readString() {
             return out;
         }
         if (c != '\\') {
+            // A run of ASCII needs no decoding: taken at once.
+            size_t end = pos_;
+            while (end < s_.size() && s_[end] != '"' && s_[end] != '\\' &&
+                   static_cast<unsigned char>(s_[end]) < 0x80)
+                ++end;
+            if (end > pos_) {
+                out.append(s_.substr(pos_, end - pos_));
+                pos_ = end;
+                continue;
+            }
             const DecodedRune d = decodeRune(s_, pos_);
             if (d.valid)
                 out.append(s_.substr(pos_, d.size));

@@ -1,5 +1,6 @@
 #include "core/single_instance_windows.hpp"
 
+#include "core/single_instance.hpp"
 #include "core/win32_windows.hpp"
 
 namespace vuko {
@@ -10,11 +11,11 @@ HANDLE instanceMutex = nullptr;
 }  // namespace
 
 bool takeSingleInstance() {
+    SetLastError(ERROR_SUCCESS);  // no code left from an earlier call
     HANDLE h = CreateMutexW(nullptr, FALSE, L"Local\\VukoVirivizudeAgRuroziZirazu_3");
     const DWORD error = GetLastError();  // straight after the call, nothing between
-    if (!h) return true;
-    instanceMutex = h;
-    return error != ERROR_ALREADY_EXISTS;
+    if (h) instanceMutex = h;
+    return onlyInstance(h != nullptr, error);
 }
 
 }  // namespace vuko

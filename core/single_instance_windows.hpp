@@ -4,8 +4,7 @@
 namespace vuko {
 
 // True when this process may run as the instance; false when another
-// instance already holds the mutex. A mutex that cannot be created lets
-// the program run without the protection.
+// instance holds the mutex or it could not be created (onlyInstance).
 bool takeSingleInstance();
 
 }  // namespace vuko

@@ -7,6 +7,7 @@
 #include "core/aside.hpp"
 #include "core/file_sync.hpp"
 #include "core/history_read.hpp"
+#include "core/path_marks.hpp"
 #include "core/usage_read.hpp"
 
 namespace vuko {
@@ -64,17 +65,39 @@ Outcome readStored(std::string_view path, T& value) {
     return {Taken::Nothing, Error{"read " + std::string(path) + ": bellek yetmedi"}};
 }
 
+std::string spareOf(std::string_view path) { return std::string(path) + ".new"; }
+
+// Files read from their spare: until that is put back as the file, it is
+// the only whole copy, and the next save would write it over first.
+PathMarks& recovered() {
+    static PathMarks paths;
+    return paths;
+}
+
+// The file that could not be read is copied aside first, then the spare
+// takes its place.
+Status putBackSpare(std::string_view path, const SaveSteps& steps) {
+    return recovered().settle(path, [&]() -> Status {
+        if (Status s = setAsideIfMarked(path, nowLocal()); !s) return s;
+        const std::string spare = spareOf(path);
+        if (!pathExists(spare)) return Status::success();  // put back already, or removed by hand
+        return steps.rename(spare, path);
+    });
+}
+
 template <class T>
 Status loadStored(std::string_view path, T& target) {
+    recovered().clear(path);
     Outcome o = readStored(path, target);
     if (o.taken == Taken::Whole) return o.status;
     if (isRegularFile(path)) markForAside(path);
     if (o.taken == Taken::Nothing) {
         // A save cut between its two renames leaves only the temporary file.
-        const std::string spare = std::string(path) + ".new";
+        const std::string spare = spareOf(path);
         T fromSpare = target;
         if (pathExists(spare) && readStored(spare, fromSpare).taken == Taken::Whole) {
             target = std::move(fromSpare);
+            recovered().mark(path);
             return Status::success();
         }
     }
@@ -105,9 +128,10 @@ const SaveSteps& platformSaveSteps() {
 }
 
 Status replaceFile(std::string_view path, std::string_view bytes, const SaveSteps& steps) {
+    if (Status s = putBackSpare(path, steps); !s) return s;
     if (Status s = setAsideIfMarked(path, nowLocal()); !s) return s;
     if (Status s = createFolders(parentFolder(path), kOwnerOnlyFolder); !s) return s;
-    const std::string temp = std::string(path) + ".new";
+    const std::string temp = spareOf(path);
     if (Status s = steps.writeFlushed(temp, bytes); !s) return s;
     if (steps.rename(temp, path)) return Status::success();
     (void)steps.remove(path);

@@ -23,7 +23,9 @@ constexpr size_t kStoredFileLimit = size_t(64) << 20;
 
 // Never throw, also when memory runs out: the target then keeps what it had
 // (the defaults, an empty history). When path is missing or unreadable but
-// path + ".new" holds a whole file, that one is read.
+// path + ".new" holds a whole file, that one is read; the next save puts it
+// back as path (an unreadable path copied aside first) before it writes
+// anything.
 Status loadJSON(std::string_view path, Config& target);
 // Entries without a readable time are left out; at most the newest
 // kHistoryReadLimit entries are kept.
@@ -42,9 +44,10 @@ struct SaveSteps {
 };
 const SaveSteps& platformSaveSteps();
 
-// Copies path aside first when it was not read in full; then writes bytes
-// to path + ".new" and renames it over path. When that rename fails, path
-// is deleted and the rename tried once more.
+// Puts a recovered path + ".new" back and copies path aside when it was
+// not read in full, so no save truncates the only whole copy; then writes
+// bytes to path + ".new" and renames it over path. When that rename fails,
+// path is deleted and the rename tried once more.
 Status replaceFile(std::string_view path, std::string_view bytes,
                    const SaveSteps& steps = platformSaveSteps());
 

@@ -1,19 +1,63 @@
 #include "core/usage.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <limits>
+#include <functional>
 
 namespace vuko {
 
 namespace {
 
+uint64_t entryTotal(const AdapterUsage& a) { return addBytes(a.Received, a.Sent); }
+
+void addInto(AdapterUsage& to, const AdapterUsage& bytes) {
+    to.Received = addBytes(to.Received, bytes.Received);
+    to.Sent = addBytes(to.Sent, bytes.Sent);
+}
+
+// The entry that takes the bytes of names past the limit. Made from the
+// smallest entry when there is none yet, so the day stays at the limit.
+std::vector<AdapterUsage>::iterator otherEntry(std::vector<AdapterUsage>& adapters) {
+    const auto other = std::find_if(adapters.begin(), adapters.end(),
+                                    [](const AdapterUsage& a) { return a.Name == kOtherAdapters; });
+    if (other != adapters.end()) return other;
+    const auto smallest = std::min_element(
+        adapters.begin(), adapters.end(),
+        [](const AdapterUsage& a, const AdapterUsage& b) { return entryTotal(a) < entryTotal(b); });
+    smallest->Name = std::string(kOtherAdapters);
+    return smallest;
+}
+
+// Open addressing over the positions of the entries already kept, so a
+// name is found in constant time without an allocation per name.
+class NameIndex {
+public:
+    static constexpr size_t kEmpty = SIZE_MAX;
+
+    explicit NameIndex(size_t names) : slots_(std::bit_ceil(std::max<size_t>(names * 2, 16)), kEmpty) {}
+
+    // The slot of name: the position of its entry, or kEmpty to be filled.
+    size_t& slot(const std::vector<AdapterUsage>& adapters, std::string_view name) {
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = std::hash<std::string_view>{}(name) & mask;; i = (i + 1) & mask)
+            if (slots_[i] == kEmpty || adapters[slots_[i]].Name == name) return slots_[i];
+    }
+
+private:
+    std::vector<size_t> slots_;
+};
+
 void addToAdapter(std::vector<AdapterUsage>& adapters, const AdapterUsage& bytes) {
     auto it = std::find_if(adapters.begin(), adapters.end(),
                            [&](const AdapterUsage& a) { return a.Name == bytes.Name; });
-    if (it == adapters.end()) it = adapters.insert(adapters.end(), AdapterUsage{bytes.Name});
-    it->Received = addBytes(it->Received, bytes.Received);
-    it->Sent = addBytes(it->Sent, bytes.Sent);
+    if (it == adapters.end())
+        it = adapters.size() < kUsageAdapterLimit ? adapters.insert(adapters.end(), AdapterUsage{bytes.Name})
+                                                  : otherEntry(adapters);
+    addInto(*it, bytes);
 }
 
 template <class Days>
@@ -80,6 +124,60 @@ AdapterUsage dayTotals(const TrafficUsage& usage, const std::string& date, std::
     return sum;
 }
 
+size_t mergeAdapters(std::vector<AdapterUsage>& adapters, size_t limit) {
+    limit = std::max<size_t>(limit, 1);
+    {
+        // In place: each new name moves down to the next free entry.
+        NameIndex index(adapters.size());
+        size_t kept = 0;
+        for (size_t i = 0; i < adapters.size(); ++i) {
+            size_t& slot = index.slot(adapters, adapters[i].Name);
+            if (slot != NameIndex::kEmpty) {
+                addInto(adapters[slot], adapters[i]);
+                continue;
+            }
+            if (kept != i) adapters[kept] = std::move(adapters[i]);
+            slot = kept++;
+        }
+        adapters.erase(adapters.begin() + static_cast<std::ptrdiff_t>(kept), adapters.end());
+    }
+    if (adapters.size() <= limit) return 0;
+
+    AdapterUsage other{std::string(kOtherAdapters)};
+    const auto existing = std::find_if(adapters.begin(), adapters.end(),
+                                       [](const AdapterUsage& a) { return a.Name == kOtherAdapters; });
+    if (existing != adapters.end()) {
+        other = std::move(*existing);
+        adapters.erase(existing);
+    }
+    // The largest totals keep their names; equal totals keep the earlier.
+    const size_t keep = limit - 1;
+    std::vector<size_t> order(adapters.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::nth_element(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(keep), order.end(),
+                     [&](size_t a, size_t b) {
+                         const uint64_t ta = entryTotal(adapters[a]), tb = entryTotal(adapters[b]);
+                         return ta > tb || (ta == tb && a < b);
+                     });
+    std::vector<bool> kept(adapters.size(), false);
+    for (size_t i = 0; i < keep; ++i) kept[order[i]] = true;
+
+    std::vector<AdapterUsage> out;
+    out.reserve(limit);
+    size_t folded = 0;
+    for (size_t i = 0; i < adapters.size(); ++i) {
+        if (kept[i]) {
+            out.push_back(std::move(adapters[i]));
+        } else {
+            addInto(other, adapters[i]);
+            ++folded;
+        }
+    }
+    out.push_back(std::move(other));
+    adapters = std::move(out);
+    return folded;
+}
+
 size_t tidyUsage(TrafficUsage& usage) {
     const size_t before = usage.Days.size();
     std::erase_if(usage.Days, [](const UsageDay& d) { return !validUsageDate(d.Date); });
@@ -88,10 +186,13 @@ size_t tidyUsage(TrafficUsage& usage) {
     std::stable_sort(usage.Days.begin(), usage.Days.end(),
                      [](const UsageDay& a, const UsageDay& b) { return a.Date < b.Date; });
     std::vector<UsageDay> merged;
-    for (const UsageDay& day : usage.Days) {
+    for (UsageDay& day : usage.Days) {
         if (merged.empty() || merged.back().Date != day.Date) merged.push_back(UsageDay{day.Date, {}});
-        for (const AdapterUsage& a : day.Adapters) addToAdapter(merged.back().Adapters, a);
+        std::vector<AdapterUsage>& to = merged.back().Adapters;
+        to.insert(to.end(), std::make_move_iterator(day.Adapters.begin()),
+                  std::make_move_iterator(day.Adapters.end()));
     }
+    for (UsageDay& day : merged) (void)mergeAdapters(day.Adapters);
     usage.Days = std::move(merged);
     keepNewest(usage);
     return leftOut;

@@ -12,6 +12,12 @@
 namespace vuko {
 
 constexpr size_t kUsageDayLimit = 400;
+// A day holds at most this many adapter entries. Past it, the bytes of the
+// other adapters are added together under kOtherAdapters, so the day's
+// total stays whole: a machine has a handful of adapters, a damaged file
+// may name millions.
+constexpr size_t kUsageAdapterLimit = 64;
+inline constexpr std::string_view kOtherAdapters = "(diğer bağdaştırıcılar)";
 
 struct AdapterUsage {
     std::string Name;
@@ -37,8 +43,16 @@ std::string usageDateOfDay(int64_t daysSince1970);
 bool validUsageDate(std::string_view date);
 
 // Adds to the adapter's totals of that date (saturating), creating the day
-// in date order, and keeps the newest kUsageDayLimit days.
+// in date order, and keeps the newest kUsageDayLimit days. A name new to a
+// day that already holds kUsageAdapterLimit entries adds to kOtherAdapters
+// (made from the day's smallest entry when there is none yet).
 void addToDay(TrafficUsage& usage, const std::string& date, const AdapterUsage& bytes);
+
+// One entry per name (totals added), then at most `limit` entries: the
+// limit - 1 names with the most bytes keep theirs and every other adds to
+// kOtherAdapters. The kept entries stay in the order they came in. Linear
+// in the number of entries. Returns how many names lost their own entry.
+size_t mergeAdapters(std::vector<AdapterUsage>& adapters, size_t limit = kUsageAdapterLimit);
 
 // The bytes of one date, of one adapter or (adapter empty) all of them;
 // sums saturate. Name is left empty.
@@ -46,8 +60,9 @@ AdapterUsage dayTotals(const TrafficUsage& usage, const std::string& date, std::
 
 // Makes usage read from a file well-formed: days with a date that is not a
 // real calendar date are left out, the rest sorted with one entry per date
-// and per adapter (totals added), the newest kUsageDayLimit kept. Returns
-// the number of days left out.
+// and per adapter (totals added, at most kUsageAdapterLimit as
+// mergeAdapters keeps them), the newest kUsageDayLimit kept. Returns the
+// number of days left out.
 size_t tidyUsage(TrafficUsage& usage);
 
 }  // namespace vuko

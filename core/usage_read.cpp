@@ -1,5 +1,8 @@
 #include "core/usage_read.hpp"
 
+#include <iterator>
+#include <map>
+
 #include "core/text.hpp"
 #include "core/usage_json.hpp"
 
@@ -7,7 +10,36 @@ namespace vuko {
 
 namespace {
 
-void readDays(json::Decoder& d, UsageRead& out, size_t& leftOut) {
+// The days as they are read: only the newest kUsageDayLimit dates, each
+// merged and held to kUsageAdapterLimit entries as soon as it is read, so
+// time stays linear and memory bounded whatever the file holds.
+class DayCollector {
+public:
+    void add(UsageDay day) {
+        const bool full = days_.size() >= kUsageDayLimit;
+        if (full && day.Date < days_.begin()->first) return;  // older than every day kept
+        std::vector<AdapterUsage>& adapters = days_[day.Date];
+        adapters.insert(adapters.end(), std::make_move_iterator(day.Adapters.begin()),
+                        std::make_move_iterator(day.Adapters.end()));
+        folded_ += mergeAdapters(adapters);
+        if (days_.size() > kUsageDayLimit) days_.erase(days_.begin());
+    }
+
+    size_t folded() const { return folded_; }
+
+    TrafficUsage take() {
+        TrafficUsage usage;
+        usage.Days.reserve(days_.size());
+        for (auto& [date, adapters] : days_) usage.Days.push_back(UsageDay{date, std::move(adapters)});
+        return usage;
+    }
+
+private:
+    std::map<std::string, std::vector<AdapterUsage>> days_;
+    size_t folded_ = 0;
+};
+
+void readDays(json::Decoder& d, DayCollector& days, size_t& leftOut) {
     const json::Kind k = d.reader.peek();
     if (k != json::Kind::Array) {
         if (k != json::Kind::Null) d.mismatch(k, "days", "list");
@@ -22,7 +54,7 @@ void readDays(json::Decoder& d, UsageRead& out, size_t& leftOut) {
             ++leftOut;
             continue;
         }
-        for (const AdapterUsage& a : day.Adapters) addToDay(out.usage, day.Date, a);
+        days.add(std::move(day));
     }
 }
 
@@ -38,18 +70,24 @@ UsageRead decodeUsage(std::string_view text) {
     }
     if (stored.null) return out;
     json::Decoder d(stored.text);
+    DayCollector days;
     size_t leftOut = 0;
     d.reader.beginObject();
     std::string key;
     while (d.reader.nextKey(key)) {
         if (json::keyEqualFold(key, "days"))
-            readDays(d, out, leftOut);
+            readDays(d, days, leftOut);
         else
             d.reader.skipValue();
     }
+    out.usage = days.take();
     if (d.typeError) out.problem = d.typeError;
     if (!out.problem && leftOut > 0)
         out.problem = Error{std::to_string(leftOut) + " gün tarihi okunamadığı için alınmadı"};
+    if (!out.problem && days.folded() > 0)
+        out.problem = Error{std::to_string(days.folded()) + " bağdaştırıcının baytları günlük " +
+                            std::to_string(kUsageAdapterLimit) + " kayıt sınırı yüzünden \"" +
+                            std::string(kOtherAdapters) + "\" altında toplandı"};
     return out;
 }
 

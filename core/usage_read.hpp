@@ -13,14 +13,17 @@ namespace vuko {
 struct UsageRead {
     TrafficUsage usage;
     // Set when the text was not taken in full: not JSON, a wrongly typed
-    // value, or a day left out for its date.
+    // value, a day left out for its date, or adapters of a day past
+    // kUsageAdapterLimit added together.
     std::optional<Error> problem;
     // False when nothing could be taken from the text (not JSON at all).
     bool readable = true;
 };
 
-// A leading byte-order mark is skipped. Each day is merged as it is read,
-// so only the newest kUsageDayLimit dates are ever held.
+// A leading byte-order mark is skipped. Each day is merged as it is read
+// (names looked up by hash), so only the newest kUsageDayLimit dates, of at
+// most kUsageAdapterLimit entries each, are ever held; the time is linear
+// in the text.
 UsageRead decodeUsage(std::string_view text);
 
 }  // namespace vuko

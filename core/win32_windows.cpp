@@ -18,6 +18,8 @@ void nativeMessage(std::string_view title, std::string_view text) {
     MessageBoxW(nullptr, u16(text).get(), u16(title).get(), MB_OK | MB_ICONINFORMATION);
 }
 
+void debugTrace(std::string_view text) { OutputDebugStringW(u16(text).get()); }
+
 std::string win32ErrorText(DWORD code) {
     wchar_t* buffer = nullptr;
     const DWORD n = FormatMessageW(

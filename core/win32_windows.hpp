@@ -34,6 +34,10 @@ std::string fromWide(std::wstring_view wide);
 // A modal information box without owner window.
 void nativeMessage(std::string_view title, std::string_view text);
 
+// A development trace for a debugger or DebugView and for the whole-program
+// tests (Wine prints it under WINEDEBUG=warn+seh); never a log file.
+void debugTrace(std::string_view text);
+
 // The system's text for a Win32 error code, without the trailing line end.
 std::string win32ErrorText(DWORD code);
 

@@ -7,6 +7,7 @@
 #include "collect/audit.hpp"
 #include "collect/traffic.hpp"
 #include "core/detached.hpp"
+#include "core/session_end_windows.hpp"
 #include "core/storage.hpp"
 #include "core/win32_windows.hpp"
 #include "desktop/commands.hpp"
@@ -302,6 +303,9 @@ LRESULT CALLBACK desktopProcedure(HWND window, UINT message, WPARAM wParam, LPAR
         case kRepaintMessage:
             paintSoon();
             return 0;
+        case WM_QUERYENDSESSION:
+        case WM_ENDSESSION:
+            return answerSessionEnd(shownApp(), message, wParam, "pencere");
         default:
             return DefWindowProcW(window, message, wParam, lParam);
     }

@@ -5,6 +5,7 @@
 
 #include "collect/audit.hpp"
 #include "core/detached.hpp"
+#include "core/session_end_windows.hpp"
 #include "core/win32_windows.hpp"
 #include "desktop/desktop_state_windows.hpp"
 #include "desktop/program_icon_windows.hpp"
@@ -72,6 +73,8 @@ void menuTray(HWND window) {
 }
 
 LRESULT CALLBACK trayProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Also in background mode, where the dashboard window is never shown.
+    if (isSessionEnd(message)) return answerSessionEnd(*trayApp, message, wParam, "tepsi");
     switch (trayAction(message, wParam, lParam, taskbarCreated)) {
         case TrayAction::AddIcon:
             addTray(window);

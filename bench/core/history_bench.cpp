@@ -2,44 +2,14 @@
 // programs, 12 processes and 20 services each; and loading a hostile one:
 // 1,000,000 empty objects in 3 MB, with the peak of heap memory it takes.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 
+#include "bench/core/heap_count.hpp"
 #include "core/app.hpp"
 #include "core/storage.hpp"
-
-// Every allocation of the program is counted, so a load's peak of heap
-// memory can be read afterwards.
-namespace heap {
-std::atomic<size_t> now{0}, peak{0};
-void* take(size_t n) {
-    void* p = std::malloc(n ? n : 1);
-    if (!p) throw std::bad_alloc();
-    const size_t total = now += malloc_usable_size(p);
-    size_t seen = peak.load();
-    while (total > seen && !peak.compare_exchange_weak(seen, total)) {
-    }
-    return p;
-}
-void give(void* p) {
-    if (!p) return;
-    now -= malloc_usable_size(p);
-    std::free(p);
-}
-}  // namespace heap
-
-void* operator new(size_t n) { return heap::take(n); }
-void* operator new[](size_t n) { return heap::take(n); }
-void operator delete(void* p) noexcept { heap::give(p); }
-void operator delete[](void* p) noexcept { heap::give(p); }
-void operator delete(void* p, size_t) noexcept { heap::give(p); }
-void operator delete[](void* p, size_t) noexcept { heap::give(p); }
 
 namespace {
 
@@ -126,12 +96,11 @@ void loadMillionEmptyObjects(benchmark::State& state) {
     const std::string file = millionEmptyObjectsFile();
     size_t peakBytes = 0;
     for (auto _ : state) {
-        const size_t before = heap::now.load();
-        heap::peak = before;
-        std::vector<vuko::Snapshot> history;
-        (void)vuko::loadJSON(file, history);
-        benchmark::DoNotOptimize(history.data());
-        peakBytes = std::max(peakBytes, heap::peak.load() - before);
+        peakBytes = std::max(peakBytes, heap::peakDuring([&] {
+            std::vector<vuko::Snapshot> history;
+            (void)vuko::loadJSON(file, history);
+            benchmark::DoNotOptimize(history.data());
+        }));
     }
     state.counters["peak_heap_MB"] = static_cast<double>(peakBytes) / (1 << 20);
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / (1 << 20);

@@ -16,6 +16,7 @@ public:
     bool installed = false;
     bool answerYes = false;
     bool firstInstance = true;
+    bool windowShown = true;
     std::optional<Error> installError, uninstallError, elevationError;
     std::vector<std::string> calls;
 
@@ -27,7 +28,7 @@ public:
     bool isInstalled() override { return calls.push_back("isInstalled"), installed; }
     bool wantsInstall() override { return calls.push_back("wantsInstall"), answerYes; }
     bool takeSingleInstance() override { return calls.push_back("takeSingleInstance"), firstInstance; }
-    void showDesktop() override { calls.push_back("showDesktop"); }
+    bool showDesktop() override { return calls.push_back("showDesktop"), windowShown; }
     void nativeMessage(std::string_view title, std::string_view text) override {
         calls.push_back("message " + std::string(title) + ": " + std::string(text));
     }
@@ -119,6 +120,18 @@ TEST(Startup, ASecondInstanceOnlyBringsTheFirstForward) {
     a.firstInstance = false;
     EXPECT_EQ(runStartup(make({&Switches::portable}), a), 0);
     EXPECT_EQ(a.calls, (Calls{"takeSingleInstance", "showDesktop"}));
+}
+
+TEST(Startup, ASecondInstanceThatCannotBringTheFirstForwardSaysSo) {
+    FakeActions a;
+    a.firstInstance = false;
+    a.windowShown = false;
+    EXPECT_EQ(runStartup(make({&Switches::background, &Switches::portable}), a), 0);
+    EXPECT_EQ(a.calls, (Calls{"takeSingleInstance", "showDesktop",
+                              "message Program zaten çalışıyor: Vuko Ruzedivoru Ağ ve Rurozi Zirazu "
+                              "zaten çalışıyor, ancak penceresi öne getirilemedi (yönetici olarak ya da "
+                              "başka bir kullanıcı hesabıyla çalışıyor olabilir). Açık olan programı "
+                              "bildirim alanındaki simgesinden açabilirsiniz."}));
 }
 
 class FakeParts : public InstanceParts {

@@ -67,6 +67,7 @@ public:
     std::vector<Live> published;  // the record after each pass
     int audits = 0;
     std::vector<uint64_t> usageSaves;  // the pass of each save
+    std::function<bool(uint64_t pass)> saveFails = [](uint64_t) { return false; };
     std::vector<LiveFigures> figures;
     Sim sim;
 
@@ -90,8 +91,9 @@ public:
             balloons.push_back({pass_, std::string(title), std::string(text)});
         };
         deps.startAudit = [this] { ++audits; };
-        deps.saveUsage = [this] {
+        deps.saveUsage = [this]() -> Status {
             usageSaves.push_back(pass_);
+            if (saveFails(pass_)) return Error{"write: no space left on device"};
             return Status::success();
         };
         deps.showFigures = [this](const LiveFigures& f) { figures.push_back(f); };
@@ -486,6 +488,53 @@ TEST(MonitorUsage, SavedAtTheFirstDataThenEvery60SecondsAndAtTheDayChange) {
     // Pass 1 has the first bytes; 60 s later is pass 16; midnight falls
     // after pass 30 (120 s from 23:58:00); then pass 31 + 15.
     EXPECT_EQ(run.usageSaves, (std::vector<uint64_t>{1, 16, 30}));
+}
+
+TEST(MonitorUsage, AFailingSaveIsTriedAgainLaterAndLaterNotEveryPass) {
+    EXPECT_EQ(usageSaveRetryAfter(1), 60s);
+    EXPECT_EQ(usageSaveRetryAfter(2), 120s);
+    EXPECT_EQ(usageSaveRetryAfter(4), 480s);
+    EXPECT_EQ(usageSaveRetryAfter(5), 900s);
+    EXPECT_EQ(usageSaveRetryAfter(1000), 900s);
+
+    const struct {
+        const char* name;
+        uint64_t failUntil;  // saves before this pass fail
+        uint64_t passes;
+        std::vector<uint64_t> saves;
+    } cases[] = {
+        // An hour (900 passes) of a full disk: 7 attempts instead of 900.
+        {"never succeeds", 900, 900, {1, 16, 46, 106, 226, 451, 676}},
+        // Room again at pass 100: the attempt at 106 succeeds, then every 60 s.
+        {"succeeds later", 100, 180, {1, 16, 46, 106, 121, 136, 151, 166}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempApp app;
+        MonitorRun run(*app);
+        run.saveFails = [&c](uint64_t pass) { return pass < c.failUntil; };
+        for (uint64_t i = 0; i < c.passes; ++i) run.readings.push_back(good({counters("Ethernet", 1000 * i, 0)}));
+        run.run(c.passes);
+        EXPECT_EQ(run.usageSaves, c.saves);
+    }
+}
+
+TEST(MonitorUsage, AClockSetNinetyDaysForwardPutsThePassOnTheNewDayOnly) {
+    TempApp app;
+    MonitorRun run(*app);
+    run.sim.wallBase = ZonedTime::fromCivil(CivilTime{2025, 3, 5, 12, 0, 0, 0}, 3 * 3600);
+    run.readings = {good({counters("Ethernet", 0, 0)}), good({counters("Ethernet", 1000, 0)}),
+                    good({counters("Ethernet", 900001000, 0)}), good({counters("Ethernet", 900002000, 0)})};
+    run.gap = [&run](uint64_t pass) {
+        if (pass == 1)  // the user sets the clock right: 90 days on
+            run.sim.wallBase = ZonedTime::fromUnixNanos(
+                run.sim.wallBase.unixNanos() + int64_t{90} * 86400 * 1000000000, 3 * 3600);
+        return std::chrono::nanoseconds(4s);
+    };
+    run.run(4);
+    ASSERT_EQ(app->usage.Days.size(), 2u);
+    EXPECT_EQ(usageOn(*app, "2025-03-05", "Ethernet"), 1000u);
+    EXPECT_EQ(usageOn(*app, "2025-06-03", "Ethernet"), 900000000u + 1000u);
 }
 
 TEST(MonitorUsage, NothingMovedMeansNothingToSave) {

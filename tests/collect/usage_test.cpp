@@ -129,5 +129,47 @@ TEST(AddUsage, Keeps400NewestDays) {
     EXPECT_EQ(u.Days.back().Date, "2026-02-05");
 }
 
+TEST(UsageStart, AWallClockFarAheadOfTheSteadyClockIsAClockChange) {
+    using std::chrono::hours;
+    using std::chrono::minutes;
+    using std::chrono::seconds;
+    const ZonedTime from = at(2026, 12, 14, 10, 0, 0);
+    const auto after = [&](std::chrono::nanoseconds d) {
+        return ZonedTime::fromUnixNanos(from.unixNanos() + d.count(), kIstanbul);
+    };
+    const struct {
+        const char* name;
+        std::chrono::nanoseconds wall, steady;
+        bool fromEnd;  // all bytes on the day of the end
+    } cases[] = {
+        {"a usual pass", seconds(4), seconds(4), false},
+        {"a slow pass", seconds(12), seconds(12), false},
+        {"clock set 90 days forward", hours(24 * 90) + seconds(4), seconds(4), true},
+        {"clock set forward just 2 minutes", minutes(2) + seconds(4), seconds(4), false},
+        {"clock set forward 2 minutes and a second", minutes(2) + seconds(5), seconds(4), true},
+        {"sleep or hibernation: 8 hours on both clocks", hours(8), hours(8), false},
+        {"a long gap with a slightly fast wall clock", hours(8) + minutes(1), hours(8), false},
+        {"clock set forward during a sleep", hours(11), hours(8), true},
+        {"clock set back within a pass", seconds(-3600), seconds(4), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ZonedTime to = after(c.wall);
+        const ZonedTime start = usageStart(from, to, c.steady);
+        EXPECT_TRUE(start.sameInstant(c.fromEnd ? to : from));
+    }
+}
+
+TEST(UsageStart, NinetyDaysForwardPutsThePassOnTodayOnly) {
+    const ZonedTime from = at(2026, 12, 14, 10, 0, 0);
+    const ZonedTime to = ZonedTime::fromUnixNanos(
+        from.unixNanos() + (int64_t{90} * 86400 + 4) * 1000000000, kIstanbul);
+    TrafficUsage u;
+    addUsage(u, {{"eth0", 900000000, 0}}, usageStart(from, to, std::chrono::seconds(4)), to);
+    ASSERT_EQ(u.Days.size(), 1u);
+    EXPECT_EQ(u.Days[0].Date, usageDate(to));
+    EXPECT_EQ(u.Days[0].Adapters.at(0).Received, 900000000u);
+}
+
 }  // namespace
 }  // namespace vuko

@@ -4,10 +4,13 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/app.hpp"
 #include "core/files.hpp"
 #include "core/storage.hpp"
+#include "core/usage_json.hpp"
 #include "core/usage_read.hpp"
 #include "tests/core/temp_folder.hpp"
 
@@ -124,6 +127,102 @@ TEST(UsageStore, DuplicateAndUnorderedDaysAreMergedAndOnlyThe400NewestKept) {
     ASSERT_EQ(read.usage.Days.size(), kUsageDayLimit);
     EXPECT_EQ(read.usage.Days.front().Date, usageDateOfDay(20050));
     EXPECT_EQ(read.usage.Days.back().Adapters.at(0).Received, 6u);
+}
+
+TEST(UsageStore, SavesAtOnceNeverLeaveOlderTotalsInTheFile) {
+    TempFolder dir;
+    auto app = newAppAt(dir.path());
+    std::vector<std::thread> savers;
+    for (int t = 0; t < 4; ++t)
+        savers.emplace_back([&app] {
+            for (int i = 0; i < 10; ++i) {
+                {
+                    std::unique_lock lock(app->mu);
+                    addToDay(app->usage, "2026-12-14", {"Ethernet", 1, 0});
+                }
+                (void)app->usageSave();
+            }
+        });
+    for (std::thread& t : savers) t.join();
+    EXPECT_EQ(dayTotals(newAppAt(dir.path())->usage, "2026-12-14", "Ethernet").Received, 40u);
+}
+
+TEST(UsageStore, TheSessionEndSaveWritesTheTotalsOfThatMoment) {
+    TempFolder dir;
+    auto app = newAppAt(dir.path());
+    EXPECT_EQ(usageSaveText(app->saveBeforeSessionEnd(std::chrono::seconds(2))),
+              "traffic-usage.json kaydedildi, gün yok");
+    addToDay(app->usage, "2026-12-13", {"Ethernet", 1, 1});
+    addToDay(app->usage, "2026-12-14", {"Ethernet", 1234, 56});
+    addToDay(app->usage, "2026-12-14", {"Wi-Fi", 10, 0});
+    const Result<UsageSaved> saved = app->saveBeforeSessionEnd(std::chrono::seconds(2));
+    EXPECT_EQ(usageSaveText(saved), "traffic-usage.json kaydedildi, 2026-12-14: 1300 bayt");
+    EXPECT_EQ(dayTotals(newAppAt(dir.path())->usage, "2026-12-14", "").Received, 1244u);
+
+    // A folder where the file should be: the save fails and says why.
+    std::filesystem::remove(dir.file("traffic-usage.json"));
+    std::filesystem::create_directories(dir.file("traffic-usage.json") + std::string("/x"));
+    const std::string failed = usageSaveText(app->saveBeforeSessionEnd(std::chrono::seconds(2)));
+    EXPECT_EQ(failed.rfind("traffic-usage.json kaydedilemedi: ", 0), 0u) << failed;
+}
+
+std::string dayOfNames(const std::string& date, const std::vector<AdapterUsage>& adapters) {
+    UsageDay day{date, adapters};
+    return *json::encodeJson(day, false);
+}
+
+TEST(UsageStore, ADayWithMoreNamesThanTheLimitKeepsTheLargestAndEveryByte) {
+    const uint64_t gb = uint64_t(1) << 30;
+    std::vector<AdapterUsage> names = {{"Ethernet", 3 * gb, 100}, {"Wi-Fi", 2 * gb, 0}};
+    uint64_t total = 3 * gb + 100 + 2 * gb + 2 * gb;
+    for (uint64_t i = 0; i < 100; ++i) {
+        names.push_back({"Sanal " + std::to_string(i), i + 1, 0});
+        total += i + 1;
+    }
+    names.push_back({"Ethernet", 2 * gb, 0});  // the same name again, later in the day
+    const std::string text = R"({"days": [)" + dayOfNames("2026-12-13", {{"Ethernet", 9, 9}}) + "," +
+                             dayOfNames("2026-12-14", names) + "]}";
+
+    const UsageRead read = decodeUsage(text);
+    ASSERT_TRUE(read.problem.has_value()) << "names past the limit are worth an aside copy";
+    ASSERT_EQ(read.usage.Days.size(), 2u);
+    const std::vector<AdapterUsage>& day = read.usage.Days[1].Adapters;
+    ASSERT_EQ(day.size(), kUsageAdapterLimit);
+    std::set<std::string> kept;
+    uint64_t sum = 0;
+    for (const AdapterUsage& a : day) {
+        kept.insert(a.Name);
+        sum += a.Received + a.Sent;
+    }
+    EXPECT_EQ(sum, total);
+    std::set<std::string> expected = {"Ethernet", "Wi-Fi", std::string(kOtherAdapters)};
+    for (int i = 39; i < 100; ++i) expected.insert("Sanal " + std::to_string(i));  // the 61 largest
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(dayTotals(read.usage, "2026-12-14", "Ethernet").Received, 5 * gb);
+    EXPECT_EQ(dayTotals(read.usage, "2026-12-14", kOtherAdapters).Received, 39u * 40 / 2);
+
+    // The file as it was stays beside the first save.
+    TempFolder dir;
+    const std::string path = dir.file("traffic-usage.json");
+    ASSERT_TRUE(writeFile(path, text, kOwnerOnlyFile).ok());
+    auto app = newAppAt(dir.path());
+    ASSERT_TRUE(app->usageSave().ok());
+    const std::vector<std::string> copies = asideCopies(dir);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(*readFile(copies[0]), text);
+    EXPECT_EQ(newAppAt(dir.path())->usage.Days[1].Adapters.size(), kUsageAdapterLimit);
+    EXPECT_EQ(asideCopies(dir).size(), 1u) << "a saved file is within the limit";
+}
+
+TEST(UsageStore, ATenthOfAMillionNamesInADayLoadToTheLimit) {
+    std::vector<AdapterUsage> names;
+    for (uint64_t i = 0; i < 100000; ++i) names.push_back({"Ad " + std::to_string(i % 50000), i, 1});
+    const UsageRead read = decodeUsage(R"({"days": [)" + dayOfNames("2026-12-14", names) + "]}");
+    ASSERT_EQ(read.usage.Days.size(), 1u);
+    ASSERT_EQ(read.usage.Days[0].Adapters.size(), kUsageAdapterLimit);
+    // "Ad 49999" has 49999 + 99999 and the most bytes of all.
+    EXPECT_EQ(dayTotals(read.usage, "2026-12-14", "Ad 49999").Received, 49999u + 99999u);
+    EXPECT_EQ(dayTotals(read.usage, "2026-12-14", "").Sent, 100000u);
 }
 
 }  // namespace

@@ -63,5 +63,58 @@ TEST(AddToDay, KeepsDateOrderAndTheNewest400Days) {
     EXPECT_EQ(u.Days.back().Date, "2026-12-14");
 }
 
+uint64_t dayTotal(const std::vector<AdapterUsage>& adapters) {
+    uint64_t sum = 0;
+    for (const AdapterUsage& a : adapters) sum += a.Received + a.Sent;
+    return sum;
+}
+
+TEST(MergeAdapters, OneEntryPerNameThenTheLargestKeepTheirNames) {
+    const struct {
+        const char* name;
+        std::vector<AdapterUsage> in;
+        size_t limit;
+        std::vector<std::string> kept;  // in order
+        size_t folded;
+    } cases[] = {
+        {"duplicates added", {{"a", 1, 1}, {"b", 2, 0}, {"a", 3, 0}}, 4, {"a", "b"}, 0},
+        {"at the limit", {{"a", 1, 0}, {"b", 2, 0}, {"c", 3, 0}}, 3, {"a", "b", "c"}, 0},
+        {"past it: the smallest go", {{"a", 9, 0}, {"b", 1, 0}, {"c", 5, 0}, {"d", 2, 0}}, 3,
+         {"a", "c", std::string(kOtherAdapters)}, 2},
+        {"duplicates count together", {{"x", 5, 0}, {"y", 6, 0}, {"x", 5, 0}, {"z", 1, 0}}, 2,
+         {"x", std::string(kOtherAdapters)}, 2},
+        {"equal totals: the earlier stays", {{"p", 1, 0}, {"q", 1, 0}, {"r", 1, 0}}, 2,
+         {"p", std::string(kOtherAdapters)}, 2},
+        {"an existing other entry takes the rest", {{std::string(kOtherAdapters), 100, 0}, {"m", 3, 0},
+                                                      {"n", 4, 0}, {"o", 1, 0}}, 3,
+         {"m", "n", std::string(kOtherAdapters)}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<AdapterUsage> adapters = c.in;
+        EXPECT_EQ(mergeAdapters(adapters, c.limit), c.folded);
+        std::vector<std::string> kept;
+        for (const AdapterUsage& a : adapters) kept.push_back(a.Name);
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(dayTotal(adapters), dayTotal(c.in)) << "no byte lost";
+    }
+}
+
+TEST(AddToDay, ANewNamePastTheLimitAddsToTheOtherEntry) {
+    TrafficUsage u;
+    for (size_t i = 0; i < kUsageAdapterLimit; ++i)
+        addToDay(u, "2026-12-14", {"Ağ " + std::to_string(i), 100 + i, 0});
+    addToDay(u, "2026-12-14", {"VPN 1", 7, 1});
+    addToDay(u, "2026-12-14", {"VPN 2", 3, 0});
+    addToDay(u, "2026-12-14", {"Ağ 5", 1, 0});
+    const std::vector<AdapterUsage>& day = u.Days.at(0).Adapters;
+    ASSERT_EQ(day.size(), kUsageAdapterLimit);
+    // The smallest entry ("Ağ 0") became the other entry, and took both VPNs.
+    EXPECT_EQ(find(u, "2026-12-14", "Ağ 0"), nullptr);
+    EXPECT_EQ(find(u, "2026-12-14", kOtherAdapters)->Received, 100u + 7 + 3);
+    EXPECT_EQ(find(u, "2026-12-14", "Ağ 5")->Received, 106u);
+    EXPECT_EQ(dayTotals(u, "2026-12-14", "").Sent, 1u);
+}
+
 }  // namespace
 }  // namespace vuko

@@ -316,6 +316,7 @@ int usage() {
     std::fputs("usage: driver wait-window S | wait-gone S | visible | client-size | click X Y |\n"
                "  set-target TEXT | set-port TEXT | close | tray-command ID |\n"
                "  dialog TITLE S | capture FILE.bmp | pixel X Y | list-windows | traffic S |\n"
+               "  hold-instance S |\n"
                "  bench EXE IDLE_S | edit-rects | placement | get-target | keys SPEC... |\n"
                "  dpi-changed DPI LEFT TOP RIGHT BOTTOM\n",
                stderr);
@@ -392,6 +393,16 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (cmd == "list-windows") return EnumWindows(listWindow, 0) ? 0 : 1;
     if (cmd == "traffic" && a.size() == 2) return traffic(number(1));
+    if (cmd == "hold-instance" && a.size() == 2) {
+        // The single-instance mutex without any window, as an instance that
+        // runs elevated or under another account looks to a second start.
+        const vuko::UniqueHandle mutex(CreateMutexW(nullptr, FALSE, L"Local\\VukoVirivizudeAgRuroziZirazu_3"));
+        if (!mutex) return 1;
+        std::printf("held\n");
+        std::fflush(stdout);
+        std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(number(1) * 1000)));
+        return 0;
+    }
     if (cmd == "bench" && a.size() == 3) return bench(vuko::u16(a[1]).get(), number(2));
     return usage();
 }

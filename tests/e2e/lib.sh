@@ -78,6 +78,26 @@ wait_product_exit() {
 
 data_dir() { echo "$(wine_env_path LOCALAPPDATA)/VukoVirivizude/DorvanetAnaliz"; }
 
+# Today's bytes in traffic-usage.json $1: received by the loopback adapter,
+# or with $2 = all, received and sent by every adapter; 0 when unreadable.
+usage_today() {
+  python3 - "$1" "${2:-loopback}" <<'PY'
+import json, sys, datetime
+try:
+    with open(sys.argv[1], encoding="utf-8-sig") as f:
+        days = json.load(f).get("days") or []
+except (OSError, ValueError):
+    print(0); sys.exit()
+today = datetime.date.today().isoformat()
+adapters = [a for d in days if d.get("date") == today for a in d.get("adapters") or []]
+if sys.argv[2] == "all":
+    print(sum(a.get("received", 0) + a.get("sent", 0) for a in adapters))
+else:
+    print(sum(a.get("received", 0) for a in adapters
+              if a.get("name") in ("lo", "Loopback Pseudo-Interface 1")))
+PY
+}
+
 # Client coordinates of the tab rows.
 tab_y() { echo $((144 + 59 * $1 + 24)); }
 click_tab() { drv click 100 "$(tab_y "$1")"; }

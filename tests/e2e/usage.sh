@@ -12,19 +12,7 @@ usage="$data/traffic-usage.json"
 usage_tab=6
 
 # The loopback adapter's received bytes today, from the file (0 when none).
-loopback_today() {
-  python3 - "$usage" <<'PY'
-import json, sys, datetime
-try:
-    with open(sys.argv[1], encoding="utf-8-sig") as f:
-        days = json.load(f).get("days") or []
-except (OSError, ValueError):
-    print(0); sys.exit()
-today = datetime.date.today().isoformat()
-print(sum(a.get("received", 0) for d in days if d.get("date") == today
-          for a in d.get("adapters") or [] if a.get("name") in ("lo", "Loopback Pseudo-Interface 1")))
-PY
-}
+loopback_today() { usage_today "$usage"; }
 
 # Bars of the day chart: turquoise or orange pixels in its plot area.
 bars_drawn() {
