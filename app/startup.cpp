@@ -46,10 +46,13 @@ int runStartup(const Switches& s, StartupActions& a) {
 
 void runInstance(App& app, bool background, InstanceParts& parts) {
     (void)createFolders(app.base, kOwnerOnlyFolder);
-    parts.startMonitor(app);
-    parts.startTray(app);
-    if (!background) parts.startFirstAudit(app);
-    parts.runDesktop(app, background);
+    // The window is shown and painted from the stored files first; what
+    // starts child programs and costs CPU waits until then.
+    parts.runDesktop(app, background, [&app, background, &parts] {
+        parts.startMonitor(app);
+        parts.startTray(app);
+        if (!background) parts.startFirstAudit(app);
+    });
     // The monitor saves once a minute; the minute since then is saved here.
     (void)app.usageSave();
     parts.stopTray();

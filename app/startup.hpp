@@ -3,6 +3,7 @@
 // implements the actions; tests fake them.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "core/app.hpp"
@@ -46,12 +47,15 @@ public:
     virtual void startMonitor(App& app) = 0;
     virtual void startTray(App& app) = 0;
     virtual void startFirstAudit(App& app) = 0;
-    virtual void runDesktop(App& app, bool background) = 0;  // blocks
+    // Blocks; calls afterFirstFrame once the window is shown and painted
+    // (in background, once it exists).
+    virtual void runDesktop(App& app, bool background, std::function<void()> afterFirstFrame) = 0;
     virtual void stopTray() = 0;
 };
 
-// Creates the data folder, starts the monitor, the tray and (unless in
-// background) the first audit, runs the window, then stops the tray.
+// Creates the data folder, runs the window and, after its first frame,
+// starts the monitor, the tray and (unless in background) the first audit;
+// when the window is gone, saves the usage and stops the tray.
 void runInstance(App& app, bool background, InstanceParts& parts);
 
 }  // namespace vuko

@@ -34,11 +34,14 @@ bool showRunningInstance() {
 class WindowsInstance final : public InstanceParts {
 public:
     void startMonitor(App& app) override {
-        std::thread([&app] { monitor(app, notifyTray, showTrayFigures); }).detach();
+        std::thread([&app] { monitor(app, MonitorHooks{notifyTray, showTrayFigures, [] { refreshSoon(); }}); })
+            .detach();
     }
     void startTray(App& app) override { std::thread([&app] { vuko::startTray(app); }).detach(); }
     void startFirstAudit(App& app) override { (void)scan(app); }
-    void runDesktop(App& app, bool background) override { vuko::runDesktop(app, background); }
+    void runDesktop(App& app, bool background, std::function<void()> afterFirstFrame) override {
+        vuko::runDesktop(app, background, DesktopLinks{trayReady, std::move(afterFirstFrame)});
+    }
     void stopTray() override { vuko::stopTray(); }
 };
 

@@ -1,6 +1,7 @@
 #include "collect/adapter_source.hpp"
 
 #include "collect/native_net_list.hpp"
+#include "collect/native_net_text.hpp"
 
 namespace vuko {
 
@@ -98,6 +99,24 @@ std::optional<Result<AdapterReading>> AdapterSource::renewList(Clock::time_point
     return script;
 }
 
+bool AdapterSource::followLinkSpeeds(Clock::time_point now, const Table& table, const Addresses& addresses) {
+    if (!table || !haveList_ || !atList_) return false;
+    InterfaceWatch current = watchOf(*table, addresses, knownLuids());
+    if (!onlyLinkSpeedsChanged(*atList_, current)) return false;
+    if (!linkSpeedRenewedAt_ || now - *linkSpeedRenewedAt_ >= kLinkSpeedRenewal) {
+        linkSpeedRenewedAt_ = now;  // this one renews the list
+        return false;
+    }
+    for (size_t k = 0; k < current.listed.size(); ++k) {
+        const ListedInterface& item = current.listed[k];
+        if (item.linkSpeed == atList_->listed[k].linkSpeed) continue;
+        for (size_t i = 0; i < listed_.size(); ++i)
+            if (luids_[i] && *luids_[i] == item.luid) listed_[i].LinkSpeed = linkSpeedText(item.linkSpeed);
+    }
+    atList_ = std::move(current);
+    return true;
+}
+
 Result<AdapterReading> AdapterSource::nativeReading(const Table& table) const {
     if (!table) return table.error();
     std::vector<uint64_t> luids;
@@ -142,7 +161,8 @@ Result<AdapterReading> AdapterSource::readPass() {
     // show now is what later passes are compared with.
     if (table && haveList_ && !atList_) atList_ = watchOf(*table, addresses, knownLuids());
     std::optional<Result<AdapterReading>> script;
-    if (const Renewal why = renewalDue(now, table, addresses); why != Renewal::None) {
+    const bool speedsWritten = followLinkSpeeds(now, table, addresses);
+    if (const Renewal why = speedsWritten ? Renewal::None : renewalDue(now, table, addresses); why != Renewal::None) {
         script = renewList(now, table, addresses, why);
         if (!haveList_) return std::move(*script);
     }

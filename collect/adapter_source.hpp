@@ -27,6 +27,10 @@ constexpr auto kScriptRetryOnChange = std::chrono::minutes(1);
 // …and without any change it is tried again this long after the failure,
 // for a policy that was lifted.
 constexpr auto kScriptRetry = std::chrono::hours(1);
+// A Wi-Fi adapter's link speed follows its radio's rate and may move every
+// few seconds: a link speed that alone moved starts the script at most this
+// often; in between its text is written in place from the interface table.
+constexpr auto kLinkSpeedRenewal = std::chrono::minutes(15);
 // After the in-process reading failed twice in a row, the script serves
 // every pass for this long before the in-process path is tried again.
 constexpr auto kNativeRetry = std::chrono::minutes(5);
@@ -55,6 +59,8 @@ private:
     using Addresses = std::optional<std::vector<InterfaceAddress>>;
 
     Result<AdapterReading> readPass();
+    // True when a change of link speeds alone was written into the list.
+    bool followLinkSpeeds(Clock::time_point now, const Table& table, const Addresses& addresses);
     Renewal renewalDue(Clock::time_point now, const Table& table, const Addresses& addresses) const;
     bool scriptDue(Clock::time_point now, Renewal why) const;
     // Takes the script's list, or the table's when the script is not due or
@@ -84,6 +90,7 @@ private:
     bool renewed_ = false;  // in this pass
 
     std::optional<Clock::time_point> scriptFailedAt_;  // the last run failed
+    std::optional<Clock::time_point> linkSpeedRenewedAt_;
     int nativeFailures_ = 0;                           // in a row
     std::optional<Clock::time_point> fallbackUntil_;
 };

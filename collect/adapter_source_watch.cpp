@@ -56,3 +56,14 @@ bool listMayHaveChanged(const InterfaceWatch& atList, const InterfaceWatch& now)
 }
 
 }  // namespace vuko
+
+namespace vuko {
+
+bool onlyLinkSpeedsChanged(const InterfaceWatch& atList, const InterfaceWatch& now) {
+    if (!listMayHaveChanged(atList, now) || atList.listed.size() != now.listed.size()) return false;
+    InterfaceWatch sameSpeeds = now;
+    for (size_t i = 0; i < sameSpeeds.listed.size(); ++i) sameSpeeds.listed[i].linkSpeed = atList.listed[i].linkSpeed;
+    return !listMayHaveChanged(atList, sameSpeeds);
+}
+
+}  // namespace vuko

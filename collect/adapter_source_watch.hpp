@@ -43,4 +43,8 @@ InterfaceWatch watchOf(const std::vector<InterfaceRow>& table,
 // now are not compared; addresses unknown then and known now are a change.
 bool listMayHaveChanged(const InterfaceWatch& atList, const InterfaceWatch& now);
 
+// Whether the only change is the link speed of listed interfaces (a Wi-Fi
+// adapter's follows its radio's rate).
+bool onlyLinkSpeedsChanged(const InterfaceWatch& atList, const InterfaceWatch& now);
+
 }  // namespace vuko

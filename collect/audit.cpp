@@ -21,8 +21,11 @@ class ScanningGuard {
 public:
     explicit ScanningGuard(App& app) : app_(app) {}
     ~ScanningGuard() {
-        std::unique_lock lock(app_.mu);
-        app_.scanning = false;
+        {
+            std::unique_lock lock(app_.mu);
+            app_.scanning = false;
+        }
+        app_.changed();
     }
     ScanningGuard(const ScanningGuard&) = delete;
     ScanningGuard& operator=(const ScanningGuard&) = delete;
@@ -32,8 +35,11 @@ private:
 };
 
 void recordFailure(App& app, std::string text) {
-    std::unique_lock lock(app.mu);
-    app.scanError = std::move(text);
+    {
+        std::unique_lock lock(app.mu);
+        app.scanError = std::move(text);
+    }
+    app.changed();
 }
 
 }  // namespace
@@ -86,12 +92,16 @@ bool scan(App& app, PlatformAudit platform) {
         app.scanning = true;
         app.scanError.clear();
     }
+    app.changed();
     try {
         std::thread(runAuditTask, std::ref(app), std::move(platform)).detach();
     } catch (const std::exception& e) {
-        std::unique_lock lock(app.mu);
-        app.scanning = false;
-        app.scanError = std::string("Rurozi başlatılamadı: ") + e.what();
+        {
+            std::unique_lock lock(app.mu);
+            app.scanning = false;
+            app.scanError = std::string("Rurozi başlatılamadı: ") + e.what();
+        }
+        app.changed();
         return false;
     }
     return true;

@@ -93,11 +93,17 @@ void LiveMonitor::pass() {
         lastScan = app_.lastScan;
         scanning = app_.scanning;
     }
+    app_.liveChanged();
+    if (deps_.passDone) deps_.passDone();
 
     if (figures && deps_.showFigures) deps_.showFigures(*figures);
     saveUsageWhenDue(at);
     raiseAlerts(perf, at, cfg);
-    if (scheduledAuditDue(cfg, scanning, lastScan, at.wall)) deps_.startAudit();
+    const ZonedTime since = scheduledAt_.unixNanos() > lastScan.unixNanos() ? scheduledAt_ : lastScan;
+    if (scheduledAuditDue(cfg, scanning, since, at.wall)) {
+        scheduledAt_ = at.wall;
+        deps_.startAudit();
+    }
 }
 
 std::chrono::seconds usageSaveRetryAfter(int failures) {

@@ -65,6 +65,9 @@ struct MonitorDeps {
     std::function<Status()> saveUsage;
     // Optional: the live figures after every pass with rates.
     FiguresNotifier showFigures;
+    // Optional: after every pass, once its record is published (the window
+    // repaints at once when what it shows has changed).
+    std::function<void()> passDone;
 };
 
 // The loop's own state from one pass to the next.
@@ -96,6 +99,9 @@ private:
     std::chrono::steady_clock::time_point usageTriedAt_;
     uint64_t passIndex_ = 0;
     std::optional<std::chrono::steady_clock::time_point> lastAlert_;  // none: long ago
+    // When the schedule last started an audit: one that fails (PowerShell
+    // blocked) moves no lastScan, and must not be started again every pass.
+    ZonedTime scheduledAt_;
 };
 
 // Whether a scheduled audit is due at passTime.
@@ -108,6 +114,12 @@ void monitor(App& app, MonitorDeps deps);
 // with the adapter script (8-second limit) as AdapterSource decides, a
 // 4-second ticker on app.done and scan(App&). Windows only
 // (monitor_windows.cpp).
-void monitor(App& app, TrayNotifier notifyTray, FiguresNotifier showFigures);
+// What the production loop hands outside data collection.
+struct MonitorHooks {
+    TrayNotifier notifyTray;
+    FiguresNotifier showFigures;
+    std::function<void()> passDone;
+};
+void monitor(App& app, MonitorHooks hooks);
 
 }  // namespace vuko

@@ -6,7 +6,7 @@
 
 namespace vuko {
 
-void monitor(App& app, TrayNotifier notifyTray, FiguresNotifier showFigures) {
+void monitor(App& app, MonitorHooks hooks) {
     const auto steadyNow = [] { return std::chrono::steady_clock::now(); };
     Ticker ticker(kMonitorPeriod, steadyNow, [&app](Ticker::Clock::duration d) { return app.done.waitFor(d); });
     AdapterSource adapters([] { return readNetAdapters(deadlineIn(kAdapterReadLimit)); }, systemNativeNet(),
@@ -15,7 +15,7 @@ void monitor(App& app, TrayNotifier notifyTray, FiguresNotifier showFigures) {
     deps.now = [] { return PassTime{nowLocal(), std::chrono::steady_clock::now()}; };
     deps.sample = [] { return performance(); };
     deps.readAdapters = [&adapters] { return adapters.read(); };
-    deps.notifyTray = std::move(notifyTray);
+    deps.notifyTray = std::move(hooks.notifyTray);
     deps.startAudit = [&app] { (void)scan(app); };
     deps.waitTick = [&ticker] { return ticker.next(); };
     deps.saveUsage = [&app]() -> Status {
@@ -24,7 +24,8 @@ void monitor(App& app, TrayNotifier notifyTray, FiguresNotifier showFigures) {
         if (!saved) return saved.error();
         return Status::success();
     };
-    deps.showFigures = std::move(showFigures);
+    deps.showFigures = std::move(hooks.showFigures);
+    deps.passDone = std::move(hooks.passDone);
     monitor(app, std::move(deps));
 }
 

@@ -57,6 +57,7 @@ void App::historySave(Snapshot snapshot) {
             history.erase(history.begin(), history.end() - kHistoryLimit);
         copy = history;
     }
+    changed();
     (void)saveJSON(historyPath(*this), copy);
 }
 

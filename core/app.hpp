@@ -1,6 +1,7 @@
 // The one application state of a running instance.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -42,6 +43,15 @@ struct App {
 
     const std::string base;  // fixed after creation, read without the lock
     DoneSignal done;
+
+    // Counted up after every change a frame may show, so the window can
+    // tell whether what it painted is still current without copying the
+    // state: `changes` for audits, settings and flags, `liveChanges` for
+    // each monitor pass (live figures and usage).
+    std::atomic<uint64_t> changes{0};
+    std::atomic<uint64_t> liveChanges{0};
+    void changed() { changes.fetch_add(1, std::memory_order_release); }
+    void liveChanged() { liveChanges.fetch_add(1, std::memory_order_release); }
 
     // Makes a finished audit the latest, keeps the newest 60 and writes
     // history.json from a copy, outside the lock.

@@ -59,6 +59,7 @@ void toggleAutostart(App& app, UiServices& s) {
         app.cfg.AutoStart = !wasOn;
         copy = app.cfg;
     }
+    app.changed();
     (void)s.saveSettings(copy);  // the new value holds in memory anyway
 }
 
@@ -116,6 +117,7 @@ void finishNetworkTest(DesktopState& ui, std::string output) {
     std::lock_guard lock(ui.uiMu);
     ui.diagRunning = false;
     ui.diagOutput = std::move(output);
+    ++ui.changes;
 }
 
 }  // namespace vuko

@@ -47,6 +47,9 @@ struct DesktopState {
     // Physical pixels per inch of the window's monitor; the frame, the hit
     // list and clientWidth are in logical pixels (96 per inch).
     int32_t dpi = kLogicalDpi;
+    // Counted up when another task changes what a frame shows (a network
+    // test's output), as App::changes is for the App.
+    uint64_t changes = 0;
 
     // Registers a target of the frame being painted; uiMu is already held.
     void click(std::string name, int32_t x, int32_t y, int32_t w, int32_t h);

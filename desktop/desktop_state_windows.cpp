@@ -21,6 +21,15 @@ void paintSoon(DesktopState& ui) {
     if (window) InvalidateRect(asWindow(window), nullptr, FALSE);
 }
 
+void refreshSoon(DesktopState& ui) {
+    windowHandle window;
+    {
+        std::lock_guard lock(ui.uiMu);
+        window = ui.mainWindow;
+    }
+    if (window) PostMessageW(asWindow(window), kRefreshMessage, 0, 0);
+}
+
 void showDesktop(DesktopState& ui) {
     windowHandle own;
     {

@@ -86,6 +86,7 @@ HFONT createUiFont(int32_t pixelHeight, bool bold) {
 
 HFONT gdiPainter::font(int64_t size, bool bold) {
     const int32_t height = scale_.length(size);
+    if (cache_) return cache_->font(height, bold);
     const int64_t key = bold ? -int64_t(height) : height;
     HFONT& slot = fonts_[key];
     if (slot) return slot;
@@ -132,12 +133,16 @@ void gdiPainter::wholeText(int32_t x, int32_t y, int32_t w, int32_t h, std::stri
 }
 
 int32_t gdiPainter::measure(std::string_view s, int64_t size, bool bold) {
+    if (cache_)
+        if (const std::optional<int32_t> known = cache_->width(s, size, bold)) return *known;
     if (!prepare(s)) return 0;
     const HGDIOBJ old = SelectObject(dc_, font(size, bold));
     SIZE extent{};
     GetTextExtentPoint32W(dc_, wide_.c_str(), int(wide_.size()), &extent);
     SelectObject(dc_, old);
-    return scale_.logicalExtent(extent.cx);
+    const int32_t width = scale_.logicalExtent(extent.cx);
+    if (cache_) cache_->rememberWidth(s, size, bold, width);
+    return width;
 }
 
 bool gdiPainter::drawIcon(int32_t x, int32_t y, int32_t size, iconHandle icon) {

@@ -9,6 +9,7 @@
 
 #include "core/win32_windows.hpp"
 #include "desktop/dpi_scale.hpp"
+#include "desktop/font_cache_windows.hpp"
 #include "desktop/painter.hpp"
 
 namespace vuko {
@@ -20,8 +21,12 @@ HFONT createUiFont(int32_t pixelHeight, bool bold);
 class gdiPainter final : public painter {
 public:
     // dc stays owned by the caller; the painter owns the fonts it creates.
-    // dpi: physical pixels per inch of the surface behind dc.
-    explicit gdiPainter(HDC dc, int32_t dpi = kLogicalDpi) : dc_(dc), scale_(dpi) {}
+    // dpi: physical pixels per inch of the surface behind dc. With a cache,
+    // fonts and measured widths come from it and stay in it after the frame.
+    explicit gdiPainter(HDC dc, int32_t dpi = kLogicalDpi, FontCache* cache = nullptr)
+        : dc_(dc), scale_(dpi), cache_(cache) {
+        if (cache_) cache_->useDpi(dpi);
+    }
     ~gdiPainter() override { cleanup(); }
     gdiPainter(const gdiPainter&) = delete;
     gdiPainter& operator=(const gdiPainter&) = delete;
@@ -70,6 +75,7 @@ private:
 
     HDC dc_;
     dpiScale scale_;
+    FontCache* cache_;
     // Key: the physical height for regular weight, its negative for bold.
     std::map<int64_t, HFONT> fonts_;
     std::wstring wide_;  // reused for every text of the frame

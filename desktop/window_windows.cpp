@@ -17,19 +17,18 @@
 #include "desktop/gdi_painter_windows.hpp"
 #include "desktop/keyboard.hpp"
 #include "desktop/program_icon_windows.hpp"
+#include "desktop/repaint_rule.hpp"
 #include "desktop/window_placement.hpp"
 #include "diagnostics/network_test.hpp"
 #include "install/platform_windows.hpp"
 #include "reports/explorer.hpp"
 #include "reports/export.hpp"
-#include "tray/tray_windows.hpp"
 
 namespace vuko {
 
 namespace {
 
 constexpr UINT kDestroyMessage = WM_APP + 1;
-constexpr UINT kRepaintMessage = WM_APP + 2;
 constexpr UINT_PTR kTimerId = 1;
 constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL;  // 0x50800080
 // Logical character height of the edit boxes' text, as the page's labels.
@@ -37,6 +36,28 @@ constexpr int64_t kEditFontSize = 13;
 constexpr int kTestsTab = 3;
 
 App& shownApp() { return *desktopState().desktopApp; }
+
+// Set once by runDesktop before the window exists; used on its thread.
+DesktopLinks& links() {
+    static DesktopLinks l;
+    return l;
+}
+
+bool trayShown() { return links().trayShown && links().trayShown(); }
+
+// Used on the window's thread only.
+RepaintRule& repaintRule() {
+    static RepaintRule rule;
+    return rule;
+}
+
+FrameInputs currentInputs(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    DesktopState& ui = desktopState();
+    std::lock_guard lock(ui.uiMu);
+    return frameInputs(ui, shownApp(), r.right, r.bottom);
+}
 
 class WindowServices final : public UiServices {
 public:
@@ -73,8 +94,9 @@ private:
     App& app_;
 };
 
-// The traffic-history step of every timer message.
-void onTimer() {
+// The traffic-history step of every timer message and every pass, then a
+// paint only when the frame on screen is no longer current.
+void onRefresh(HWND window) {
     DesktopState& ui = desktopState();
     Live live;
     {
@@ -85,7 +107,7 @@ void onTimer() {
         std::lock_guard lock(ui.uiMu);
         appendTrafficSample(ui.trafficHistory, ui.lastTrafficAt, live);
     }
-    paintSoon();
+    if (repaintRule().due(currentInputs(window))) InvalidateRect(window, nullptr, FALSE);
 }
 
 void onLeftButtonUp(LPARAM lParam) {
@@ -139,10 +161,14 @@ void windowPaint(HWND window) {
     HGDIOBJ oldBitmap = SelectObject(mem, bitmap);
     const iconHandle headerIcon = asIconHandle(programIcon(scale.length(kHeaderIconSize)));
     {
-        gdiPainter p(mem, dpi);
+        static FontCache fonts;  // the window's thread only
+        gdiPainter p(mem, dpi, &fonts);
         {
             std::lock_guard lock(ui.uiMu);
             ui.clientWidth = W;
+            // Taken before the state is read: a change while painting is
+            // seen by the next refresh.
+            repaintRule().painted(frameInputs(ui, shownApp(), physicalW, physicalH));
             drawScreen(p, W, H, ui, shownApp(), headerIcon);
         }
         p.cleanup();
@@ -239,7 +265,7 @@ bool dashboardKey(HWND window, const MSG& msg) {
     if (command.empty()) return false;
     if (command == "hide") {
         // As closing does; without the tray icon the window stays.
-        if (trayReady()) ShowWindow(window, SW_HIDE);
+        if (trayShown()) ShowWindow(window, SW_HIDE);
         return true;
     }
     WindowServices services(shownApp());
@@ -280,7 +306,7 @@ LRESULT CALLBACK desktopProcedure(HWND window, UINT message, WPARAM wParam, LPAR
             return 0;
         case WM_CLOSE:
             // Closing only hides: the program ends from the tray.
-            if (trayReady())
+            if (trayShown())
                 ShowWindow(window, SW_HIDE);
             else
                 nativeMessage("Rurozi tepsisi",
@@ -289,7 +315,7 @@ LRESULT CALLBACK desktopProcedure(HWND window, UINT message, WPARAM wParam, LPAR
         case WM_ERASEBKGND:
             return 1;
         case WM_TIMER:
-            onTimer();
+            onRefresh(window);
             return 0;
         case WM_LBUTTONUP:
             onLeftButtonUp(lParam);
@@ -300,8 +326,8 @@ LRESULT CALLBACK desktopProcedure(HWND window, UINT message, WPARAM wParam, LPAR
         case kDestroyMessage:
             DestroyWindow(window);
             return 0;
-        case kRepaintMessage:
-            paintSoon();
+        case kRefreshMessage:
+            onRefresh(window);
             return 0;
         case WM_QUERYENDSESSION:
         case WM_ENDSESSION:
@@ -318,9 +344,10 @@ HWND createEdit(HWND parent, HMODULE module, const wchar_t* text, const pixelRec
 
 }  // namespace
 
-void runDesktop(App& app, bool background) {
+void runDesktop(App& app, bool background, DesktopLinks desktopLinks) {
     DesktopState& ui = desktopState();
     ui.desktopApp = &app;
+    links() = std::move(desktopLinks);
     HMODULE module = GetModuleHandleW(nullptr);
     HICON icon = programIcon(32);
 
@@ -362,8 +389,9 @@ void runDesktop(App& app, bool background) {
     SetTimer(window, kTimerId, 2000, nullptr);
     if (!background) {
         ShowWindow(window, SW_SHOW);
-        UpdateWindow(window);
+        UpdateWindow(window);  // the first frame, painted now
     }
+    if (links().afterFirstFrame) links().afterFirstFrame();
     // The waiter: the window goes when the user ends the program. Without
     // it, the loop looks at the signal itself; the 2-second timer wakes it.
     const bool waiter = startDetached([&app, window] {

@@ -2,12 +2,25 @@
 // its window procedure.
 #pragma once
 
+#include <functional>
+
 #include "core/app.hpp"
 
 namespace vuko {
 
+// What the window needs of the rest of the program, handed in by the
+// program's entry.
+struct DesktopLinks {
+    // Closing only hides the window while the tray icon is shown.
+    std::function<bool()> trayShown;
+    // Starts what the first frame does not need (monitor, tray, first
+    // audit); called once the window is shown and painted, or at once in
+    // background.
+    std::function<void()> afterFirstFrame;
+};
+
 // Creates the window (shown unless background) and runs its message loop on
 // the calling thread; returns when the window has been destroyed.
-void runDesktop(App& app, bool background);
+void runDesktop(App& app, bool background, DesktopLinks links);
 
 }  // namespace vuko

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Figures for the whole program under Wine: time from start to the first
-# painted frame, its peak working set, and the CPU it costs while idle,
+# painted frame next to a bare window's (median of 7, started in turn), its
+# peak working set, and the CPU it costs while idle,
 # first with the window open and then with it hidden in the tray, with the
 # adapter script's starts in each idle period (the stand-in logs each run).
 #
@@ -20,7 +21,7 @@ root=$(pwd)
 if [ "${1:-}" != --session ]; then
   scripts/deps.sh
   cmake --preset windows >/dev/null
-  cmake --build --preset windows --target vuko_product vuko_driver powershell_standin tracert_standin >/dev/null 2>&1
+  cmake --build --preset windows --target vuko_product vuko_driver minimal_window powershell_standin tracert_standin >/dev/null 2>&1
   work=$(mktemp -d /tmp/vuko-bench.XXXXXX)
   cgroup=""
   if [ -w /sys/fs/cgroup/cpuacct ]; then
@@ -34,7 +35,7 @@ if [ "${1:-}" != --session ]; then
   export VUKO_STANDIN_LOG="$(winepath -w "$VUKO_BENCH_STANDIN_LOG" 2>/dev/null)"
   # The display server stays outside the group: it stands for the
   # desktop's compositor, not for the program.
-  xvfb-run -a -s '-screen 0 1600x1000x24' bash "$0" --session "${1:-60}" "$cgroup"
+  xvfb-run -a -s '-screen 0 1600x1000x24' bash "$0" --session "${1:-120}" "$cgroup"
   exit
 fi
 
@@ -47,6 +48,17 @@ scripts/wine-prefix.sh || exit 1
 drv() { wine "$driver" "$@" 2>/dev/null | tr -d '\r'; return "${PIPESTATUS[0]}"; }
 # One start outside the measurement, so that Wine has its files cached.
 drv bench "$exe" 0 >/dev/null || true
+
+# The first frame: the program and a bare window with one line of text,
+# started in turn, seven times each.
+minimal=$(winepath -w "$root/build/windows/bench/desktop/minimal_window.exe")
+drv first-frames "$exe" "$minimal" >/dev/null || true
+frames=$(for round in 1 2 3 4 5 6 7; do drv first-frames "$exe" "$minimal"; done)
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+program_ms=$(awk '{ print $2 }' <<<"$frames" | median)
+minimal_ms=$(awk '{ print $4 }' <<<"$frames" | median)
+awk -v p="$program_ms" -v m="$minimal_ms" -v n="$(wc -l <<<"$frames")" \
+  'BEGIN { printf "first frame, median of %d: program %d ms, bare window %d ms, ratio %.2f\n", n, p, m, p / m }'
 
 program_pid() { pgrep -f -- "--portable\$" | head -1; }
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }

@@ -140,8 +140,10 @@ public:
     void startMonitor(App&) override { calls.push_back("monitor"); }
     void startTray(App&) override { calls.push_back("tray"); }
     void startFirstAudit(App&) override { calls.push_back("audit"); }
-    void runDesktop(App&, bool background) override {
-        calls.push_back(background ? "desktop hidden" : "desktop");
+    void runDesktop(App&, bool background, std::function<void()> afterFirstFrame) override {
+        calls.push_back(background ? "desktop hidden" : "desktop shown");
+        afterFirstFrame();
+        calls.push_back("desktop closed");
     }
     void stopTray() override { calls.push_back("stopTray"); }
 };
@@ -151,12 +153,13 @@ TEST(Startup, AnInstanceStartsItsTasksInOrderAndCreatesTheDataFolder) {
     App app(base);
     FakeParts parts;
     runInstance(app, false, parts);
-    EXPECT_EQ(parts.calls, (Calls{"monitor", "tray", "audit", "desktop", "stopTray"}));
+    // Nothing that starts a child program comes before the first frame.
+    EXPECT_EQ(parts.calls, (Calls{"desktop shown", "monitor", "tray", "audit", "desktop closed", "stopTray"}));
     EXPECT_TRUE(std::filesystem::is_directory(base));
 
     FakeParts background;
     runInstance(app, true, background);
-    EXPECT_EQ(background.calls, (Calls{"monitor", "tray", "desktop hidden", "stopTray"}));
+    EXPECT_EQ(background.calls, (Calls{"desktop hidden", "monitor", "tray", "desktop closed", "stopTray"}));
 }
 
 TEST(Startup, TheUsageSinceTheMonitorsLastSaveIsSavedWhenTheWindowIsGone) {
@@ -164,7 +167,7 @@ TEST(Startup, TheUsageSinceTheMonitorsLastSaveIsSavedWhenTheWindowIsGone) {
     std::filesystem::remove_all(base);
     App app(base);
     struct Parts : FakeParts {
-        void runDesktop(App& app, bool) override {
+        void runDesktop(App& app, bool, std::function<void()>) override {
             std::unique_lock lock(app.mu);
             addToDay(app.usage, "2026-12-14", {"Ethernet", 1234, 56});
         }

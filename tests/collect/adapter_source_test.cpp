@@ -202,6 +202,29 @@ TEST(AdapterSource, EachKindOfChangeStartsTheScriptOnceInThatPass) {
     }
 }
 
+TEST(AdapterSource, AWiFiRateThatKeepsMovingRenewsTheListAtMostEveryQuarterHour) {
+    FakeMachine m;
+    AdapterSource source = m.source();
+    std::vector<std::string> speeds;
+    // The Wi-Fi rate moves every minute for an hour.
+    const auto ran = scriptPasses(m, source, kPassesPerHour, [&](int pass) {
+        if (pass > 0 && pass % 15 == 0) m.row(12).linkSpeed = pass % 30 ? 866700000 : 650000000;
+        busyButUnchanged(m, pass);
+    });
+    EXPECT_EQ(ran, (std::vector<int>{0, 15, 240, 465, 690}));
+    // In between, the shown speed follows the table.
+    m.row(12).linkSpeed = 144400000;
+    m.now += 4s;
+    Result<AdapterReading> r = source.read();
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->adapters[1].LinkSpeed, "144.4 Mbps");
+    EXPECT_EQ(r->adapters[0].LinkSpeed, "");  // the script's text, untouched
+    // Anything else that changes with it still renews the list at once.
+    m.row(12).linkSpeed = 866700000;
+    m.row(12).operStatus = kDown;
+    EXPECT_EQ(scriptPasses(m, source, 2), (std::vector<int>{0}));
+}
+
 TEST(AdapterSource, WhatTheListDoesNotShowStartsNoScript) {
     const struct {
         const char* what;

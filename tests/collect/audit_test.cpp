@@ -264,6 +264,21 @@ TEST(Scan, OneAuditAtATime) {
     EXPECT_EQ(app->history.size(), 1u);
 }
 
+TEST(Scan, StartAndEndOfEveryAuditAreChangesTheWindowSees) {
+    for (const char* report : {kReport, "not json"}) {
+        TempApp app;
+        TrackedAudit audit = tracked(reporting(report));
+        const uint64_t before = app->changes.load();
+        EXPECT_TRUE(scan(*app, std::move(audit.audit)));
+        EXPECT_GT(app->changes.load(), before) << "the start: " << report;
+        ASSERT_TRUE(audit.endedWithin());
+        // The flag cleared (and the audit saved or its failure recorded)
+        // after the start was counted.
+        EXPECT_GE(app->changes.load(), before + 2) << report;
+        EXPECT_EQ(app->liveChanges.load(), 0u);
+    }
+}
+
 TEST(Scan, FailedAuditAllowsTheNextOne) {
     TempApp app;
     TrackedAudit failing = tracked(reporting("not json"));

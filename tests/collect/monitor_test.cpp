@@ -69,6 +69,8 @@ public:
     std::vector<uint64_t> usageSaves;  // the pass of each save
     std::function<bool(uint64_t pass)> saveFails = [](uint64_t) { return false; };
     std::vector<LiveFigures> figures;
+    // liveChanges and the published time when each pass said it was done.
+    std::vector<std::pair<uint64_t, ZonedTime>> passesDone;
     Sim sim;
 
     void run(uint64_t passes) {
@@ -97,6 +99,10 @@ public:
             return Status::success();
         };
         deps.showFigures = [this](const LiveFigures& f) { figures.push_back(f); };
+        deps.passDone = [this] {
+            std::shared_lock lock(app_.mu);
+            passesDone.push_back({app_.liveChanges.load(), app_.live.At});
+        };
         deps.waitTick = [this, passes] {
             {
                 std::shared_lock lock(app_.mu);
@@ -134,6 +140,23 @@ TEST(Monitor, FirstPassPublishesAtOnceWithoutRates) {
     EXPECT_EQ(l.Adapters[0].InBytes, 5000000u);
     EXPECT_EQ(l.TCPCount, 3);
     EXPECT_EQ(l.NetError, "");
+}
+
+TEST(Monitor, EveryPassCountsALiveChangeAndSaysSoOnceItsRecordIsPublished) {
+    TempApp app;
+    MonitorRun run(*app);
+    run.readings.push_back(good({counters("Ethernet", 1000, 1000)}));
+    run.readings.push_back(failed("okunamadı"));
+    run.readings.push_back(good({counters("Ethernet", 2000, 2000)}));
+    const uint64_t appChangesBefore = app->changes.load();
+    run.run(3);
+    ASSERT_EQ(run.passesDone.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(run.passesDone[i].first, i + 1);
+        EXPECT_TRUE(run.passesDone[i].second.sameInstant(run.published[i].At)) << i;
+    }
+    // The audits' and settings' pages are not painted again for a pass.
+    EXPECT_EQ(app->changes.load(), appChangesBefore);
 }
 
 TEST(Monitor, RatesFromTwoGoodReadings) {
@@ -345,6 +368,15 @@ TEST(Monitor, ScheduledAudit) {
     };
     run.run(3);
     EXPECT_EQ(run.audits, 1);
+}
+
+TEST(Monitor, AScheduledAuditThatFailsIsTriedAgainOnlyAfterTheSchedule) {
+    TempApp app;
+    app->cfg.ScheduleMinutes = 5;
+    MonitorRun run(*app);
+    // An hour of passes; every audit fails, so lastScan never moves.
+    run.run(900);
+    EXPECT_EQ(run.audits, 12);
 }
 
 TEST(Monitor, DoneDuringReadingFinishesThePassAndStops) {

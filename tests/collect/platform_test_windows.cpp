@@ -406,7 +406,7 @@ TEST_F(WithStandin, TwoRealPassesGiveRates) {
 
 TEST_F(WithStandin, ProductionLoopEndsOnDone) {
     TempApp app;
-    std::thread loop([&] { monitor(*app, [](std::string_view, std::string_view) {}, nullptr); });
+    std::thread loop([&] { monitor(*app, MonitorHooks{[](std::string_view, std::string_view) {}, nullptr, nullptr}); });
     ASSERT_TRUE(eventually([&] {
         std::shared_lock lock(app->mu);
         return !app->live.At.isZero();

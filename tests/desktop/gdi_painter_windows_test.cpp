@@ -91,6 +91,37 @@ TEST(GdiPainter, AWholeFrameLeavesNoGdiObjectBehind) {
     }
 }
 
+TEST(GdiPainter, ACacheKeepsFontsAndWidthsAcrossFramesAtOneDpi) {
+    offscreenBitmap bmp(1230, 805);
+    ASSERT_TRUE(bmp.ok());
+    auto app = fixture::filledApp("C:\\Users\\test\\AppData\\Local\\V");
+    DesktopState ui;
+    fixture::fillState(ui, 0);
+    FontCache cache;
+    auto frame = [&](int32_t dpi) {
+        gdiPainter p(bmp.dc(), dpi, &cache);
+        std::lock_guard lock(ui.uiMu);
+        drawScreen(p, 1230, 805, ui, *app, 0);
+        return p.counts();
+    };
+    const auto first = frame(96);
+    EXPECT_EQ(first.fontsCreated, 0u) << "the cache owns the fonts";
+    const int32_t measured = gdiPainter(bmp.dc(), 96, &cache).measure("Genel Bakış", 13, true);
+    EXPECT_EQ(cache.width("Genel Bakış", 13, true), measured);
+    const size_t fonts = cache.fontCount(), widths = cache.widthCount();
+    EXPECT_GT(fonts, 3u);
+    EXPECT_GT(widths, 1u);
+
+    frame(96);
+    EXPECT_EQ(cache.fontCount(), fonts) << "no new font for the same frame";
+    EXPECT_EQ(cache.widthCount(), widths) << "every width of the same frame known";
+
+    frame(144);
+    EXPECT_EQ(cache.width("Genel Bakış", 13, true), std::nullopt) << "widths of the old DPI dropped";
+    const int32_t larger = gdiPainter(bmp.dc(), 144, &cache).measure("Genel Bakış", 13, true);
+    EXPECT_NEAR(larger, measured, 2) << "logical widths stay the same at any DPI";
+}
+
 TEST(GdiPainter, TextRules) {
     struct Case {
         std::string first, second;

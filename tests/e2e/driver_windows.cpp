@@ -97,12 +97,41 @@ bool capture(const char* file) {
     return ok;
 }
 
-COLORREF pixel(int x, int y) {
-    HWND w = desktop();
+COLORREF pixelOf(HWND w, int x, int y) {
     HDC dc = GetDC(w);
     const COLORREF c = GetPixel(dc, x, y);
     ReleaseDC(w, dc);
     return c;
+}
+
+COLORREF pixel(int x, int y) { return pixelOf(desktop(), x, y); }
+
+// Starts a program and waits until a window of that class is visible with
+// a painted (white) top-left corner: its first frame. The time in ms, or a
+// negative number when it did not come.
+double firstFrameOf(const std::wstring& exe, const std::wstring& arguments, const wchar_t* windowClass,
+                    PROCESS_INFORMATION& pi) {
+    std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    pi = PROCESS_INFORMATION{};
+    const auto start = Clock::now();
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi))
+        return -1;
+    const bool painted = waitUntil(30, [windowClass] {
+        HWND w = FindWindowW(windowClass, nullptr);
+        return w && IsWindowVisible(w) && pixelOf(w, 5, 5) == RGB(255, 255, 255);
+    });
+    if (!painted) return -1;
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void endStarted(PROCESS_INFORMATION& pi, HWND closeThis) {
+    if (closeThis) PostMessageW(closeThis, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
 }
 
 double seconds(FILETIME t) {
@@ -121,22 +150,9 @@ double cpuSeconds(HANDLE process) {
 // Starts the program, reports when its first frame is on screen, then its
 // own CPU time over an idle period and its peak working set.
 int bench(const std::wstring& exe, double idleSeconds) {
-    std::wstring commandLine = L"\"" + exe + L"\" --portable";
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    const auto start = Clock::now();
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &si, &pi))
-        return 1;
-    // The header band is white once a frame has been painted.
-    const bool painted = waitUntil(30, [] {
-        HWND w = desktop();
-        return w && IsWindowVisible(w) && pixel(5, 5) == RGB(255, 255, 255);
-    });
-    const double firstFrameMs =
-        std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (!painted) return 1;
+    const double firstFrameMs = firstFrameOf(exe, L"--portable", kDesktopClass, pi);
+    if (firstFrameMs < 0) return 1;
     // Let start-up work (the first audit, the first passes) settle first.
     std::this_thread::sleep_for(std::chrono::seconds(10));
     // Markers for a caller that measures the process from the outside too.
@@ -156,9 +172,24 @@ int bench(const std::wstring& exe, double idleSeconds) {
     std::printf("peak working set (GetProcessMemoryInfo): %.1f MB\n", pmc.PeakWorkingSetSize / 1048576.0);
     // End it the way a user does: the tray's exit command.
     if (HWND tray = FindWindowW(kTrayClass, nullptr)) PostMessageW(tray, WM_COMMAND, 102, 0);
-    if (WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    endStarted(pi, nullptr);
+    return 0;
+}
+
+// The program's first frame and a bare window's, started in turn: prints
+// one line "program MS minimal MS".
+int firstFrames(const std::wstring& program, const std::wstring& minimal) {
+    PROCESS_INFORMATION pi{};
+    const double programMs = firstFrameOf(program, L"--portable", kDesktopClass, pi);
+    if (programMs < 0) return 1;
+    // The tray, which ends the program, comes after the first frame.
+    waitUntil(10, [] { return FindWindowW(kTrayClass, nullptr) != nullptr; });
+    if (HWND tray = FindWindowW(kTrayClass, nullptr)) PostMessageW(tray, WM_COMMAND, 102, 0);
+    endStarted(pi, nullptr);
+    const double minimalMs = firstFrameOf(minimal, L"", L"VukoMinimalWindow", pi);
+    if (minimalMs < 0) return 1;
+    endStarted(pi, FindWindowW(L"VukoMinimalWindow", nullptr));
+    std::printf("program %.0f minimal %.0f\n", programMs, minimalMs);
     return 0;
 }
 
@@ -317,7 +348,7 @@ int usage() {
                "  set-target TEXT | set-port TEXT | close | tray-command ID |\n"
                "  dialog TITLE S | capture FILE.bmp | pixel X Y | list-windows | traffic S |\n"
                "  hold-instance S |\n"
-               "  bench EXE IDLE_S | edit-rects | placement | get-target | keys SPEC... |\n"
+               "  bench EXE IDLE_S | first-frames EXE MINIMAL_EXE | edit-rects | placement | get-target | keys SPEC... |\n"
                "  dpi-changed DPI LEFT TOP RIGHT BOTTOM\n",
                stderr);
     return 2;
@@ -404,5 +435,6 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (cmd == "bench" && a.size() == 3) return bench(vuko::u16(a[1]).get(), number(2));
+    if (cmd == "first-frames" && a.size() == 3) return firstFrames(vuko::u16(a[1]).get(), vuko::u16(a[2]).get());
     return usage();
 }

@@ -1,0 +1,44 @@
+// Whether the frame on screen is still current. The window paints a whole
+// frame from state, but only when something the frame shows has changed:
+// the page, the client size, the DPI, the App's state, the live figures of
+// a page that shows them, or desktop state changed by another task.
+// Commands that change what is shown ask for a paint themselves.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "core/app.hpp"
+#include "desktop/desktop_state.hpp"
+
+namespace vuko {
+
+struct FrameInputs {
+    int64_t tab = 0;
+    int32_t width = 0, height = 0;  // physical client size
+    int32_t dpi = 0;
+    uint64_t uiChanges = 0;
+    uint64_t appChanges = 0;
+    uint64_t liveChanges = 0;  // 0 on pages without live figures
+
+    bool operator==(const FrameInputs&) const = default;
+};
+
+// The overview, the traffic page and the data-usage page change with
+// every monitor pass; the other pages only when their own data does.
+bool pageShowsLiveFigures(int64_t tab);
+
+// uiMu held.
+FrameInputs frameInputs(const DesktopState& ui, const App& app, int32_t width, int32_t height);
+
+class RepaintRule {
+public:
+    // True when no frame was painted yet or `now` differs from its inputs.
+    bool due(const FrameInputs& now) const { return !painted_ || !(*painted_ == now); }
+    void painted(const FrameInputs& inputs) { painted_ = inputs; }
+
+private:
+    std::optional<FrameInputs> painted_;
+};
+
+}  // namespace vuko
