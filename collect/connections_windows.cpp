@@ -116,7 +116,8 @@ std::string imagePath(uint32_t pid) {
 
 Result<ConnectionTables> readConnectionTables() {
     const IpHelper& ip = ipHelper();
-    if (!ip.missing.empty()) return Error{ip.missing};
+    if (!ip.extendedTcpTable || !ip.extendedUdpTable)
+        return Error{"Bağlantı tablosu okunamadı: iphlpapi.dll içinde GetExtendedTcpTable yok"};
     ConnectionTables tables;
     for (const ULONG family : {ULONG(AF_INET), ULONG(AF_INET6)}) {
         if (Status s = readTcp(ip, family, tables.endpoints); !s) return s.error();

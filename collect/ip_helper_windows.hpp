@@ -12,9 +12,23 @@
 namespace vuko {
 
 struct IpHelper {
+    decltype(&::GetIfTable2) getIfTable2 = nullptr;
+    decltype(&::FreeMibTable) freeMibTable = nullptr;
+    decltype(&::ConvertInterfaceAliasToLuid) aliasToLuid = nullptr;
+    // The plain tables for the TCP count: the owner columns of the newer
+    // ones are not needed there, and Wine looks every owner up in /proc on
+    // each call.
+    decltype(&::GetTcpTable) tcpTable = nullptr;
+    decltype(&::GetTcp6Table) tcp6Table = nullptr;
+    std::string missing;  // why the counters cannot be read; empty when they can
+
+    // Optional: null when this Windows lacks them. What the adapter list is
+    // watched by and made from (the counters serve without them), and the
+    // owner tables of the connections page.
+    decltype(&::GetUnicastIpAddressTable) unicastAddresses = nullptr;
+    decltype(&::GetIpInterfaceTable) ipInterfaceTable = nullptr;
     decltype(&::GetExtendedTcpTable) extendedTcpTable = nullptr;
     decltype(&::GetExtendedUdpTable) extendedUdpTable = nullptr;
-    std::string missing;  // why the library cannot be used; empty when it can
 
     IpHelper();
 };

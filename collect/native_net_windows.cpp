@@ -1,8 +1,6 @@
 #include "collect/native_net.hpp"
 
-#include "core/win32_windows.hpp"
-
-#include <iphlpapi.h>
+#include "collect/ip_helper_windows.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -10,55 +8,6 @@
 namespace vuko {
 
 namespace {
-
-// iphlpapi.dll is not among the libraries Windows always takes from the
-// system folder, so it is loaded by hand from there and never linked.
-struct IpHelper {
-    decltype(&::GetIfTable2) getIfTable2 = nullptr;
-    decltype(&::FreeMibTable) freeMibTable = nullptr;
-    decltype(&::ConvertInterfaceAliasToLuid) aliasToLuid = nullptr;
-    // The plain tables: the owner columns of the newer ones are not needed,
-    // and Wine looks every owner up in /proc on each call.
-    decltype(&::GetTcpTable) tcpTable = nullptr;
-    decltype(&::GetTcp6Table) tcp6Table = nullptr;
-    // What the adapter list is watched by and made from; without them the
-    // counters still serve.
-    decltype(&::GetUnicastIpAddressTable) unicastAddresses = nullptr;
-    decltype(&::GetIpInterfaceTable) ipInterfaceTable = nullptr;
-    std::string missing;  // why the library cannot be used; empty when it can
-
-    IpHelper() {
-        // Stays loaded for the life of the process.
-        HMODULE module = LoadLibraryExW(L"iphlpapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        if (!module) {
-            missing = "iphlpapi.dll yüklenemedi: " + win32ErrorText(GetLastError());
-            return;
-        }
-        find(module, getIfTable2, "GetIfTable2");
-        find(module, freeMibTable, "FreeMibTable");
-        find(module, aliasToLuid, "ConvertInterfaceAliasToLuid");
-        find(module, tcpTable, "GetTcpTable");
-        find(module, tcp6Table, "GetTcp6Table");
-        findOptional(module, unicastAddresses, "GetUnicastIpAddressTable");
-        findOptional(module, ipInterfaceTable, "GetIpInterfaceTable");
-    }
-
-    template <class F>
-    static void findOptional(HMODULE module, F& function, const char* name) {
-        function = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-    }
-
-    template <class F>
-    void find(HMODULE module, F& function, const char* name) {
-        findOptional(module, function, name);
-        if (!function && missing.empty()) missing = std::string("iphlpapi.dll içinde ") + name + " yok";
-    }
-};
-
-const IpHelper& ipHelper() {
-    static const IpHelper helper;
-    return helper;
-}
 
 // A table the IP Helper functions allocated, freed with FreeMibTable.
 template <class T>

@@ -6,6 +6,8 @@
 
 #include "core/files.hpp"
 #include "core/text.hpp"
+#include "desktop/connections_commands.hpp"
+#include "desktop/frame.hpp"
 #include "diagnostics/diag.hpp"
 
 namespace vuko {
@@ -78,9 +80,11 @@ void handleUi(std::string_view name, DesktopState& ui, App& app, UiServices& s) 
             ui.statusText.clear();
         }
         s.controlsVisibility();
+        if (tabNumber(name.substr(4)) == kConnectionsTab) s.readConnections();
         s.paintSoon();
         return;
     }
+    if (connectionsCommand(name, ui, s)) return;
     if (startsWith(name, "adapter:")) {
         {
             std::lock_guard lock(ui.uiMu);

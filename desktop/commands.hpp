@@ -30,6 +30,11 @@ public:
     // Runs the test on a task of its own; when it ends, its output goes to
     // finishNetworkTest.
     virtual void startNetworkTest(std::string kind, std::string target, int64_t port) = 0;
+    // Puts the text on the clipboard.
+    virtual Status copyText(const std::string& text) = 0;
+    // Reads the connections on a task of its own, unless a reading is under
+    // way; the result goes to ui.connections.
+    virtual void readConnections() = 0;
 };
 
 // Carries out one command on the window's thread, without uiMu held.

@@ -8,6 +8,7 @@
 
 #include "collect/traffic.hpp"
 #include "core/zoned_time.hpp"
+#include "desktop/connections_state.hpp"
 #include "desktop/dpi_scale.hpp"
 
 namespace vuko {
@@ -47,6 +48,7 @@ struct DesktopState {
     // Physical pixels per inch of the window's monitor; the frame, the hit
     // list and clientWidth are in logical pixels (96 per inch).
     int32_t dpi = kLogicalDpi;
+    ConnectionsPageState connections;
     // Counted up when another task changes what a frame shows (a network
     // test's output), as App::changes is for the App.
     uint64_t changes = 0;

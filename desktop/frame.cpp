@@ -1,9 +1,11 @@
 #include "desktop/frame.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "desktop/audit_pages.hpp"
+#include "desktop/connections_page.hpp"
 #include "desktop/frame_data.hpp"
 #include "desktop/live_pages.hpp"
 #include "desktop/palette.hpp"
@@ -14,9 +16,9 @@ namespace vuko {
 
 namespace {
 
-constexpr int32_t kTabTop = 144;
 constexpr int32_t kTabPitch = 59;
-constexpr int32_t kTabHeight = 48;
+constexpr int32_t kTightestTabPitch = 48;
+constexpr int32_t kSidebarBottomMargin = 8;
 
 struct sidebarTab {
     std::string_view glyph;
@@ -31,6 +33,7 @@ constexpr std::array<sidebarTab, kTabCount> kTabs{{
     {"▤", "Raporlar"},
     {"⚙", "Ayarlar"},
     {"⇅", "Veri Kullanımı"},
+    {"⇄", "Bağlantılar"},
 }};
 
 void header(painter& p, int32_t W, iconHandle icon) {
@@ -50,7 +53,7 @@ void sidebar(painter& p, int32_t H, DesktopState& ui) {
     p.box(0, 80, 210, H - 80, colorSidebar);
     p.text(19, 104, 181, 30, "ZIRAZU MERKEZİ", 11, true, colorSidebarCaption);
     for (int32_t i = 0; i < int32_t(kTabs.size()); ++i) {
-        const int32_t y = kTabTop + kTabPitch * i;
+        const int32_t y = tabTop(i, H);
         const bool active = ui.activeTab == i;
         if (active) {
             p.round(11, y, 188, kTabHeight, 12, colorNavActive);
@@ -62,7 +65,7 @@ void sidebar(painter& p, int32_t H, DesktopState& ui) {
         ui.click(formatText("tab:%d", int(i)), 11, y, 188, 48);
     }
     // On short windows the last tab takes the footer's place.
-    if (H - 70 < kTabTop + kTabPitch * (int32_t(kTabs.size()) - 1) + kTabHeight) return;
+    if (H - 70 < tabTop(int32_t(kTabs.size()) - 1, H) + kTabHeight) return;
     p.text(21, H - 70, 180, 24, "Rurozi ve Ağ Zirazu", 12, true, colorCard);
     p.text(21, H - 47, 180, 22, "Sürüm 3.3.0", 11, false, colorVersion);
 }
@@ -84,12 +87,18 @@ void pageBody(const frameContext& f) {
         case 3: networkTestsPage(f); break;
         case 4: reportsPage(f); break;
         case 5: settingsPage(f); break;
-        case 6: usagePage(f); break;
+        case kUsageTab: usagePage(f); break;
+        case kConnectionsTab: connectionsPage(f); break;
         default: break;
     }
 }
 
 }  // namespace
+
+int32_t tabPitch(int32_t H) {
+    const int32_t room = (H - kSidebarBottomMargin - kTabHeight - kTabTop) / (kTabCount - 1);
+    return std::clamp(room, kTightestTabPitch, kTabPitch);
+}
 
 void drawScreen(painter& p, int32_t W, int32_t H, DesktopState& ui, const App& app,
                 iconHandle headerIcon) {

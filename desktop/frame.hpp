@@ -15,9 +15,18 @@ inline constexpr int32_t kMinClientWidth = 770;
 inline constexpr int32_t kMinClientHeight = 580;
 // The header's program icon, in logical pixels.
 inline constexpr int32_t kHeaderIconSize = 48;
-// Sidebar tabs; the last one is the data-usage page.
-inline constexpr int32_t kTabCount = 7;
+// Sidebar tabs: the data-usage page, then the connections page.
+inline constexpr int32_t kTabCount = 8;
 inline constexpr int32_t kUsageTab = 6;
+inline constexpr int32_t kConnectionsTab = 7;
+
+// The sidebar's tab rows: their pitch keeps 59 logical pixels where the
+// client height allows, and closes up evenly, not below 48, where it does
+// not. Tabs are 48 tall.
+inline constexpr int32_t kTabTop = 144;
+inline constexpr int32_t kTabHeight = 48;
+int32_t tabPitch(int32_t H);
+inline int32_t tabTop(int32_t tab, int32_t H) { return kTabTop + tabPitch(H) * tab; }
 
 // Must be called with ui.uiMu held; takes app.mu for reading only while
 // copying. headerIcon is the program icon at the header's size (0 paints the monogram).

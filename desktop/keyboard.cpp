@@ -1,5 +1,6 @@
 #include "desktop/keyboard.hpp"
 
+#include "desktop/connections_page.hpp"
 #include "desktop/frame.hpp"
 
 namespace vuko {
@@ -7,7 +8,7 @@ namespace vuko {
 namespace {
 
 constexpr uint32_t kTab = 0x09, kReturn = 0x0D, kEscape = 0x1B;
-constexpr uint32_t kDigit1 = 0x31, kNumpad1 = 0x61;
+constexpr uint32_t kDigit1 = 0x31, kNumpad1 = 0x61, kKeyC = 0x43;
 
 std::string tabCommand(int64_t tab) { return "tab:" + std::to_string(tab); }
 
@@ -22,6 +23,8 @@ std::string keyCommand(const keyPress& k, int64_t activeTab) {
             const int64_t current = activeTab >= 0 && activeTab < kTabCount ? activeTab : 0;
             return tabCommand((current + (k.shift ? kTabCount - 1 : 1)) % kTabCount);
         }
+        if (k.key == kKeyC && !k.shift && activeTab == kConnectionsTab && k.focus == keyFocus::window)
+            return std::string(kCopyConnectionsCommand);
         return {};
     }
     if (k.key == kEscape && !k.shift) return "hide";

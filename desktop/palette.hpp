@@ -23,6 +23,9 @@ constexpr colorRef colorLine = 0x00EAE5D6;
 constexpr colorRef colorOrange = 0x003492ED;
 constexpr colorRef colorHighlight = 0x00F9F8E5;  // pale turquoise
 constexpr colorRef colorNavActive = 0x00544717;
+// Warnings and failures, readable on the white cards.
+constexpr colorRef colorWarning = 0x00007DB8;  // #B87D00, amber
+constexpr colorRef colorAlert = 0x002828C6;    // #C62828, red
 
 // Colours used at a single place each.
 constexpr colorRef colorSidebarCaption = 0x00ABA373;

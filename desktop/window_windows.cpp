@@ -10,7 +10,10 @@
 #include "core/session_end_windows.hpp"
 #include "core/storage.hpp"
 #include "core/win32_windows.hpp"
+#include "desktop/clipboard_windows.hpp"
 #include "desktop/commands.hpp"
+#include "desktop/connections_commands.hpp"
+#include "desktop/connections_reading_windows.hpp"
 #include "desktop/desktop_state_windows.hpp"
 #include "desktop/dpi_windows.hpp"
 #include "desktop/frame.hpp"
@@ -78,6 +81,16 @@ public:
     void message(std::string_view title, std::string_view text) override {
         nativeMessage(title, text);
     }
+    Status copyText(const std::string& text) override {
+        DesktopState& ui = desktopState();
+        windowHandle owner;
+        {
+            std::lock_guard lock(ui.uiMu);
+            owner = ui.mainWindow;
+        }
+        return copyToClipboard(asWindow(owner), text);
+    }
+    void readConnections() override { readConnectionsSoon(); }
     void startNetworkTest(std::string kind, std::string target, int64_t port) override {
         vuko::startNetworkTest(std::move(kind), std::move(target), port, [](std::string output) {
             finishNetworkTest(desktopState(), std::move(output));
@@ -108,6 +121,24 @@ void onRefresh(HWND window) {
         appendTrafficSample(ui.trafficHistory, ui.lastTrafficAt, live);
     }
     if (repaintRule().due(currentInputs(window))) InvalidateRect(window, nullptr, FALSE);
+}
+
+int64_t shownTab() {
+    DesktopState& ui = desktopState();
+    std::lock_guard lock(ui.uiMu);
+    return ui.activeTab;
+}
+
+// The connections are read every 2 seconds, and only while their page is
+// on the screen.
+void readConnectionsWhileShown(HWND window) {
+    if (shownTab() == kConnectionsTab && IsWindowVisible(window) && !IsIconic(window)) readConnectionsSoon();
+}
+
+void onMouseWheel(int32_t delta) {
+    if (shownTab() != kConnectionsTab) return;
+    WindowServices services(shownApp());
+    handleUi(wheelCommand(delta), desktopState(), shownApp(), services);
 }
 
 void onLeftButtonUp(LPARAM lParam) {
@@ -316,6 +347,10 @@ LRESULT CALLBACK desktopProcedure(HWND window, UINT message, WPARAM wParam, LPAR
             return 1;
         case WM_TIMER:
             onRefresh(window);
+            readConnectionsWhileShown(window);
+            return 0;
+        case WM_MOUSEWHEEL:
+            onMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam));
             return 0;
         case WM_LBUTTONUP:
             onLeftButtonUp(lParam);

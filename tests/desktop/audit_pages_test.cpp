@@ -101,7 +101,7 @@ TEST(NetworkTestsPage, TestButtonsShareTheWidth) {
     for (const Case& c : {Case{1280, {238, 494, 750, 1006}, 246}, Case{770, {238, 366, 494, 622}, 118}}) {
         Frame f(3);
         f.paint(c.W, 805);
-        ASSERT_EQ(f.ui.buttons.size(), 11u);
+        ASSERT_EQ(f.ui.buttons.size(), size_t(kTabCount) + 4);
         for (size_t i = 0; i < 4; ++i) {
             const uiButton& b = f.ui.buttons[kTabCount + i];
             EXPECT_EQ((rect{b.x, b.y, b.w, b.h}), (rect{c.x[i], 316, c.w, 43})) << b.name;

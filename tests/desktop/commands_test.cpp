@@ -7,6 +7,7 @@
 
 #include "core/files.hpp"
 #include "desktop/commands.hpp"
+#include "desktop/connections_commands.hpp"
 
 namespace vuko {
 namespace {
@@ -49,6 +50,15 @@ public:
     void startNetworkTest(std::string kind, std::string t, int64_t p) override {
         calls.push_back("test " + kind + " " + t + " " + std::to_string(p));
     }
+    std::optional<Error> clipboardError;
+    std::string clipboard;
+    Status copyText(const std::string& text) override {
+        calls.push_back("copy");
+        if (clipboardError) return *clipboardError;
+        clipboard = text;
+        return Status::success();
+    }
+    void readConnections() override { calls.push_back("read connections"); }
 };
 
 using Calls = std::vector<std::string>;
@@ -72,6 +82,50 @@ TEST_F(Fixture, TabsChangeThePageAndClearTheBanner) {
         EXPECT_EQ(s.calls, (Calls{"controls", "paint"}));
     }
     EXPECT_EQ(ui.statusText, "");
+}
+
+TEST_F(Fixture, OpeningTheConnectionsPageReadsThemAtOnce) {
+    handleUi("tab:7", ui, app, s);
+    EXPECT_EQ(ui.activeTab, 7);
+    EXPECT_EQ(s.calls, (Calls{"controls", "read connections", "paint"}));
+}
+
+TEST_F(Fixture, ConnectionRowsSelectAndCloseTheirDetails) {
+    handleUi("connection:7124", ui, app, s);
+    EXPECT_EQ(ui.connections.selectedPid, 7124u);
+    handleUi("connection:4", ui, app, s);
+    EXPECT_EQ(ui.connections.selectedPid, 4u);
+    handleUi("connection:4", ui, app, s);
+    EXPECT_EQ(ui.connections.selectedPid, std::nullopt);
+    handleUi("connection:x", ui, app, s);  // not a command of the page
+    EXPECT_EQ(ui.connections.selectedPid, std::nullopt);
+    EXPECT_EQ(s.calls, (Calls{"paint", "paint", "paint", "paint"}));
+}
+
+TEST_F(Fixture, TheWheelScrollsThreeRowsANotchNeverAboveTheFirst) {
+    struct Case {
+        int32_t delta, firstRow;
+    } cases[] = {{-120, 3}, {-240, 9}, {120, 6}, {360, 0}, {-120, 3}};
+    for (const Case& c : cases) {
+        handleUi(wheelCommand(c.delta), ui, app, s);
+        EXPECT_EQ(ui.connections.firstRow, c.firstRow) << c.delta;
+    }
+}
+
+TEST_F(Fixture, CopyPutsTheWholeListOnTheClipboardAndSaysSo) {
+    ConnectionTables t;
+    OwnedEndpoint e;
+    e.pid = 88;
+    e.udp = true;
+    t.endpoints = {e};
+    t.paths[88] = "C:\\x\\dns.exe";
+    ui.connections.programs = programConnections(t);
+    handleUi("connections:copy", ui, app, s);
+    EXPECT_EQ(s.clipboard, "Program\tPID\tBağlı\tDinleyen\tUDP\tUzak adresler\r\ndns.exe\t88\t0\t0\t1\t\r\n");
+    EXPECT_EQ(ui.statusText, "Liste panoya kopyalandı: 1 program.");
+    s.clipboardError = Error{"OpenClipboard: Erişim engellendi."};
+    handleUi("connections:copy", ui, app, s);
+    EXPECT_EQ(ui.statusText, "Liste panoya kopyalanamadı: OpenClipboard: Erişim engellendi.");
 }
 
 TEST_F(Fixture, AdapterSelectionIsKeptUntilAllAdapters) {

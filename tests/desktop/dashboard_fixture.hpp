@@ -151,10 +151,61 @@ inline std::unique_ptr<App> filledApp(std::string base) {
     return app;
 }
 
+// Programs of a home laptop holding connections, as the owner tables give
+// them.
+inline ConnectionTables connectionTables() {
+    ConnectionTables t;
+    t.paths = {{7124, "C:\\Program Files (x86)\\Microsoft\\Edge\\Application\\msedge.exe"},
+               {2210, "C:\\Users\\Çağla\\AppData\\Local\\Microsoft\\Teams\\ms-teams.exe"},
+               {1832, "C:\\Windows\\System32\\svchost.exe"},
+               {3090, "C:\\Users\\Çağla\\AppData\\Roaming\\Spotify\\Spotify.exe"}};
+    auto tcp = [&t](uint32_t pid, TcpState state, const char* local, uint16_t localPort, const char* remote,
+                    uint16_t remotePort) {
+        OwnedEndpoint e;
+        e.pid = pid;
+        e.state = state;
+        e.localAddress = local;
+        e.localPort = localPort;
+        e.remoteAddress = remote;
+        e.remotePort = remotePort;
+        t.endpoints.push_back(e);
+    };
+    auto udp = [&t](uint32_t pid, const char* local, uint16_t port) {
+        OwnedEndpoint e;
+        e.pid = pid;
+        e.udp = true;
+        e.localAddress = local;
+        e.localPort = port;
+        t.endpoints.push_back(e);
+    };
+    const char* edgeRemotes[] = {"13.107.21.200", "142.250.187.110", "151.101.1.140", "104.18.32.7",
+                                 "2a00:1450:4017:80b::200e"};
+    for (int i = 0; i < 14; ++i)
+        tcp(7124, TcpState::Established, i == 4 ? "2a02:ff0:3e8:12::5" : "192.168.1.34", uint16_t(52100 + i),
+            edgeRemotes[i % 5], 443);
+    tcp(7124, TcpState::TimeWait, "192.168.1.34", 52090, "13.107.21.200", 443);
+    tcp(4, TcpState::Established, "192.168.1.34", 49820, "192.168.1.10", 445);
+    tcp(4, TcpState::Established, "192.168.1.34", 49821, "192.168.1.10", 445);
+    tcp(4, TcpState::Listen, "0.0.0.0", 445, "0.0.0.0", 0);
+    tcp(4, TcpState::Listen, "192.168.1.34", 139, "0.0.0.0", 0);
+    udp(4, "192.168.1.34", 137);
+    tcp(2210, TcpState::Established, "192.168.1.34", 52230, "52.113.194.132", 443);
+    udp(2210, "0.0.0.0", 50012);
+    tcp(1832, TcpState::Established, "192.168.1.34", 49700, "20.50.73.9", 443);
+    tcp(1832, TcpState::Listen, "0.0.0.0", 135, "0.0.0.0", 0);
+    udp(1832, "0.0.0.0", 5353);
+    udp(1832, "0.0.0.0", 5355);
+    tcp(5120, TcpState::Listen, "127.0.0.1", 9100, "0.0.0.0", 0);
+    udp(3090, "0.0.0.0", 57621);
+    return t;
+}
+
 inline void fillState(DesktopState& ui, int64_t tab) {
     ui.activeTab = tab;
     ui.trafficHistory = trafficHistory(75);
     ui.diagOutput = kPingOutput;
+    ui.connections.programs = programConnections(connectionTables());
+    ui.connections.haveReading = true;
 }
 
 }  // namespace vuko::fixture

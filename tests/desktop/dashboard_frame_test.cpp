@@ -65,11 +65,11 @@ TEST(DrawScreen, LiveLayoutsAtTheTwoReferenceSizes) {
 }
 
 TEST(DrawScreen, SidebarMarksTheActiveTab) {
-    const std::array<std::string, 7> labels = {"Genel Bakış", "Ağ Trafiği", "Windows Bilgileri",
+    const std::array<std::string, 8> labels = {"Genel Bakış", "Ağ Trafiği", "Windows Bilgileri",
                                                "Ağ Testleri", "Raporlar", "Ayarlar",
-                                               "Veri Kullanımı"};
-    const std::array<std::string, 7> glyphs = {"◉", "⌁", "▣", "◇", "▤", "⚙", "⇅"};
-    for (int64_t active = 0; active < 7; ++active) {
+                                               "Veri Kullanımı", "Bağlantılar"};
+    const std::array<std::string, 8> glyphs = {"◉", "⌁", "▣", "◇", "▤", "⚙", "⇅", "⇄"};
+    for (int64_t active = 0; active < 8; ++active) {
         Frame f(active);
         f.paint(1230, 805);
         const int32_t top = 144 + 59 * int32_t(active);
@@ -86,7 +86,7 @@ TEST(DrawScreen, SidebarMarksTheActiveTab) {
         EXPECT_EQ(std::count_if(nav.begin(), nav.end(),
                                 [](const drawCall& c) { return c.colour == colorNavActive; }),
                   1);
-        for (int32_t i = 0; i < 7; ++i) {
+        for (int32_t i = 0; i < 8; ++i) {
             const int32_t y = 144 + 59 * i;
             const drawCall glyph = f.p.texts(glyphs[size_t(i)]).at(0);
             EXPECT_EQ(rectOf(glyph), (rect{30, y, 25, 48}));
@@ -102,9 +102,28 @@ TEST(DrawScreen, SidebarMarksTheActiveTab) {
     }
 }
 
+TEST(DrawScreen, EightTabsKeepTheirPitchWhereTheHeightAllowsAndCloseUpEvenlyWhereNot) {
+    struct Case {
+        int32_t H, pitch;
+        bool footer;
+    } cases[] = {{805, 59, true}, {660, 59, false}, {600, 57, false}, {580, 54, false}};
+    for (const Case& c : cases) {
+        Frame f(7);
+        f.paint(1230, c.H);
+        std::vector<int32_t> tops;
+        for (size_t i = 0; i < size_t(kTabCount); ++i) tops.push_back(f.ui.buttons.at(i).y);
+        for (size_t i = 1; i < tops.size(); ++i) EXPECT_EQ(tops[i] - tops[i - 1], c.pitch) << c.H;
+        EXPECT_LE(tops.back() + 48, c.H) << "the last tab fits at " << c.H;
+        EXPECT_EQ(f.p.hasText("Sürüm 3.3.0"), c.footer) << c.H;
+    }
+    EXPECT_EQ(tabPitch(805), 59);
+    EXPECT_EQ(tabPitch(580), 54);
+    EXPECT_EQ(tabPitch(300), 48);
+}
+
 TEST(DrawScreen, HitListPerPageInRegistrationOrder) {
     using names = std::vector<std::string>;
-    const std::array<names, 7> expected = {
+    const std::array<names, 8> expected = {
         names{"adapter:Ethernet", "adapter:Wi-Fi", "adapter:vEthernet (WSL)"},
         // The traffic bars are 236 px tall: room for two rows.
         names{"adapter:Ethernet", "adapter:Wi-Fi", "alladapters"},
@@ -113,8 +132,11 @@ TEST(DrawScreen, HitListPerPageInRegistrationOrder) {
         names{"export:html", "export:csv", "export:json", "openreports"},
         names{"autostart", "scan", "install"},
         names{},
+        // The fixture's programs, by most established connections.
+        names{"connections:copy", "connection:7124", "connection:4", "connection:2210", "connection:1832",
+              "connection:5120", "connection:3090"},
     };
-    for (int64_t tab = 0; tab < 7; ++tab) {
+    for (int64_t tab = 0; tab < 8; ++tab) {
         Frame f(tab);
         f.paint(1230, 805);
         EXPECT_EQ(f.pageTargets(), expected[size_t(tab)]) << tab;
@@ -143,7 +165,7 @@ TEST(DrawScreen, SizeGuard) {
             EXPECT_TRUE(f.ui.buttons.empty());
         } else {
             EXPECT_FALSE(f.p.hasText("Pencereyi biraz büyütün"));
-            EXPECT_EQ(f.ui.buttons.size(), 11u);
+            EXPECT_EQ(f.ui.buttons.size(), size_t(kTabCount) + 4);
         }
     }
 }
@@ -162,7 +184,7 @@ TEST(DrawScreen, WaitingCardOnTheLivePagesOnly) {
         std::string netError;
     };
     for (const Case& c : {Case{true, ""}, Case{false, "PowerShell yanıt vermedi"}}) {
-        for (int64_t tab = 0; tab < 7; ++tab) {
+        for (int64_t tab = 0; tab < kTabCount; ++tab) {
             Frame f(tab);
             if (c.noSample) f.app->live = Live{};
             f.app->live.NetError = c.netError;
@@ -172,7 +194,7 @@ TEST(DrawScreen, WaitingCardOnTheLivePagesOnly) {
             EXPECT_EQ(f.p.hasText("Windows ağ ölçümleri alınıyor…"), waiting) << tab;
             EXPECT_EQ(f.p.hasText("Rapor kaydedildi: C:\\r.html"), !waiting) << tab;
             if (!waiting) continue;
-            EXPECT_EQ(f.ui.buttons.size(), 7u);
+            EXPECT_EQ(f.ui.buttons.size(), size_t(kTabCount));
             const drawCall card = f.rounds(17).at(0);
             EXPECT_EQ(rectOf(card), (rect{238, 159, 964, 128}));
             EXPECT_EQ(rectOf(f.p.texts("Windows ağ ölçümleri alınıyor…").at(0)),

@@ -43,6 +43,8 @@ const screen kScreens[] = {
                                                          "rurozi-raporu-20250305-140651.html");
      }},
     {"tab5.png", 5, 1230, 805, nothing},
+    {"tab6.png", kUsageTab, 1230, 805, nothing},
+    {"tab7.png", kConnectionsTab, 1230, 805, nothing},
     {"overview-770x580.png", 0, 770, 580, nothing},
     {"traffic-770x580.png", 1, 770, 580, nothing},
     {"traffic-selected.png", 1, 1230, 805,
@@ -55,6 +57,10 @@ const screen kScreens[] = {
     {"traffic-144dpi.png", 1, 1230, 805, nothing, true, 144},
     {"tests-144dpi.png", 3, 1230, 805, nothing, true, 144},
     {"overview-770x580-144dpi.png", 0, 770, 580, nothing, true, 144},
+    {"connections-details.png", kConnectionsTab, 1230, 805,
+     [](DesktopState& ui, App&) { ui.connections.selectedPid = 7124; }},
+    {"connections-details-770x580-144dpi.png", kConnectionsTab, 770, 580,
+     [](DesktopState& ui, App&) { ui.connections.selectedPid = 1832; }, true, 144},
 };
 
 // Every page at the smallest client area and at a full-HD one, at 100 % and
@@ -63,7 +69,7 @@ std::vector<screen> pageScreens() {
     std::vector<screen> out;
     for (const int32_t dpi : {96, 144})
         for (const auto& [W, H] : {std::pair{770, 580}, std::pair{1920, 1080}})
-            for (int64_t tab = 0; tab < 6; ++tab)
+            for (int64_t tab = 0; tab < kTabCount; ++tab)
                 out.push_back({formatText("page%d-%dx%d-%ddpi.png", int(tab), int(W), int(H), int(dpi)),
                                tab, W, H, nothing, true, dpi});
     return out;
@@ -95,7 +101,7 @@ bool writeLetterSheet() {
     for (const int64_t size : {10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 22, 26, 31}) {
         for (const bool bold : {false, true})
             p.text(bold ? 450 : 10, y, 440, int32_t(size) + 18,
-                   formatText("%d: İĞÜŞÖÇ ığüşöç İşletim Ağ ◉⌁▣◇▤⚙ ● • ·", int(size)), size, bold,
+                   formatText("%d: İĞÜŞÖÇ ığüşöç İşletim Ağ ◉⌁▣◇▤⚙⇅⇄ ● • · →", int(size)), size, bold,
                    colorText);
         y += int32_t(size) + 18;
     }

@@ -25,11 +25,17 @@ TEST(KeyCommand, TheDashboardKeys) {
         {ctrl('6'), 0, "tab:5"},
         {ctrl(0x61 + 2), 0, "tab:2"},  // numeric keypad 3
         {ctrl('7'), 0, "tab:6"},  // the data-usage page
-        {ctrl('8'), 0, ""},
+        {ctrl('8'), 0, "tab:7"},  // the connections page
+        {ctrl('9'), 0, ""},
         {ctrl('0'), 0, ""},
         {ctrl(kTab), 0, "tab:1"},
-        {ctrl(kTab), 6, "tab:0"},
-        {ctrl(kTab, true), 0, "tab:6"},
+        {ctrl(kTab), 6, "tab:7"},
+        {ctrl(kTab), 7, "tab:0"},
+        {ctrl(kTab, true), 0, "tab:7"},
+        // Ctrl+C copies the connections list, unless an edit box has the focus.
+        {ctrl('C'), 7, "connections:copy"},
+        {ctrl('C'), 3, ""},
+        {keyPress{'C', true, false, false, keyFocus::targetBox}, 7, ""},
         {ctrl(kTab, true), 3, "tab:2"},
         {ctrl(kTab), 42, "tab:1"},  // an unknown tab counts as the first
         // Ctrl+Alt is AltGr on many layouts, which types a character.

@@ -166,13 +166,13 @@ TEST(UsagePage, NoTextOverlapsAnotherFromTheMinimumSizeUp) {
 }
 
 TEST(UsagePage, OnShortWindowsTheLastTabTakesTheFootersPlace) {
-    for (const int32_t H : {580, 615, 616, 805}) {
+    for (const int32_t H : {580, 674, 675, 805}) {
         UsageFrame f;
         f.paint(1230, H);
-        const drawCall tab = f.p.texts("Veri Kullanımı").at(0);
-        EXPECT_EQ(rectOf(tab), (rect{60, 498, 130, 48}));
+        const drawCall tab = f.p.texts("Bağlantılar").at(0);
+        EXPECT_EQ(rectOf(tab), (rect{60, tabTop(kConnectionsTab, H), 130, 48}));
         const bool footer = f.p.hasText("Sürüm 3.3.0");
-        EXPECT_EQ(footer, H >= 616) << H;
+        EXPECT_EQ(footer, H >= 675) << H;
         if (footer) {
             EXPECT_GE(f.p.texts("Rurozi ve Ağ Zirazu").at(0).y, tab.y + tab.h) << H;
         }

@@ -348,7 +348,7 @@ int usage() {
                "  set-target TEXT | set-port TEXT | close | tray-command ID |\n"
                "  dialog TITLE S | capture FILE.bmp | pixel X Y | list-windows | traffic S |\n"
                "  hold-instance S |\n"
-               "  bench EXE IDLE_S | first-frames EXE MINIMAL_EXE | edit-rects | placement | get-target | keys SPEC... |\n"
+               "  bench EXE IDLE_S | first-frames EXE MINIMAL_EXE | clipboard | edit-rects | placement | get-target | keys SPEC... |\n"
                "  dpi-changed DPI LEFT TOP RIGHT BOTTOM\n",
                stderr);
     return 2;
@@ -388,6 +388,20 @@ int wmain(int argc, wchar_t** argv) {
         SendMessageW(editBox(0), WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
         std::printf("%s\n", vuko::fromWide(text).c_str());
         return editBox(0) ? 0 : 1;
+    }
+    if (cmd == "clipboard") {
+        // The clipboard's text, as the dashboard put it there.
+        if (!OpenClipboard(nullptr)) return 1;
+        std::string text;
+        if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+            if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(h))) {
+                text = vuko::fromWide(wide);
+                GlobalUnlock(h);
+            }
+        }
+        CloseClipboard();
+        std::fputs(text.c_str(), stdout);
+        return text.empty() ? 1 : 0;
     }
     if (cmd == "edit-rects") return editRects();
     if (cmd == "placement") return placement();

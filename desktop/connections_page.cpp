@@ -1,0 +1,170 @@
+#include "desktop/connections_page.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "desktop/palette.hpp"
+#include "desktop/text_fit.hpp"
+#include "desktop/text_format.hpp"
+#include "desktop/widgets.hpp"
+
+namespace vuko {
+
+namespace {
+
+constexpr int32_t kCardTop = 174;
+constexpr int32_t kRowPitch = 26;
+constexpr int32_t kListHeader = 40;  // column titles above the first row
+constexpr int32_t kFooter = 52;      // the line under the card
+
+int32_t cardHeight(int32_t H) { return H - kCardTop - kFooter; }
+int32_t detailsHeight(int32_t H) { return std::max(150, cardHeight(H) * 45 / 100); }
+
+struct column {
+    std::string_view title;
+    int32_t x = 0, w = 0;
+};
+
+// Program, PID, established, listening, UDP, remote addresses. The number
+// columns are as wide as their titles or their largest figure; the name and
+// the addresses share the rest.
+std::array<column, 6> columns(painter& p, int32_t x, int32_t w) {
+    std::array<column, 6> c{{{"Program"}, {"PID"}, {"Bağlı"}, {"Dinleyen"}, {"UDP"}, {"Uzak adresler"}}};
+    const int32_t gap = 12;
+    int32_t fixed = 0;
+    for (size_t i = 1; i <= 4; ++i) {
+        c[i].w = std::max(p.measure(c[i].title, 11, true), p.measure("0000000", 12, false)) + gap;
+        fixed += c[i].w;
+    }
+    const int32_t rest = w - fixed;
+    c[0].w = rest * 45 / 100;
+    c[5].w = rest - c[0].w;
+    int32_t at = x;
+    for (column& k : c) {
+        k.x = at;
+        at += k.w;
+    }
+    return c;
+}
+
+// As many of the first three addresses as fit, then "+N" for the rest.
+std::string fittedRemotes(painter& p, const std::vector<std::string>& remotes, int32_t w) {
+    for (size_t shown = std::min<size_t>(3, remotes.size()); shown > 1; --shown) {
+        std::string text = remoteSummary(remotes, shown);
+        if (p.measure(text, 12, false) <= w) return text;
+    }
+    return remoteSummary(remotes, 1);
+}
+
+void listHeader(painter& p, const std::array<column, 6>& cols, int32_t y) {
+    for (const column& c : cols) p.text(c.x, y, c.w - 8, 24, c.title, 11, true, colorMuted);
+}
+
+void programRow(const frameContext& f, const std::array<column, 6>& cols, const ProgramConnections& program,
+                int32_t x, int32_t y, int32_t w, bool selected) {
+    painter& p = f.p;
+    if (selected) p.round(x - 8, y, w + 16, kRowPitch - 2, 8, colorHighlight);
+    p.text(cols[0].x, y, cols[0].w - 8, kRowPitch - 2, program.name, 12, true, colorText);
+    const int64_t figures[] = {program.pid, program.established, program.listening, program.udp};
+    for (size_t i = 0; i < 4; ++i)
+        drawFigure(p, cols[i + 1].x, y, cols[i + 1].w - 8, kRowPitch - 2, std::to_string(figures[i]), 12, 9,
+                   false, i == 1 && program.established ? colorTeal : colorText);
+    p.text(cols[5].x, y, cols[5].w, kRowPitch - 2, fittedRemotes(p, program.remotes, cols[5].w), 12, false,
+           colorMuted);
+    f.ui.click(std::string(kConnectionCommand) + std::to_string(program.pid), x - 8, y, w + 16, kRowPitch - 2);
+}
+
+// A thin bar at the list's right edge: where the shown rows are in the list.
+void scrollBar(painter& p, int32_t x, int32_t y, int32_t h, int32_t first, int32_t shown, int32_t total) {
+    if (total <= shown || h <= 0) return;
+    p.round(x, y, 4, h, 2, colorBarTrack);
+    const int32_t thumb = std::max(16, h * shown / total);
+    const int32_t top = y + (h - thumb) * first / std::max(1, total - shown);
+    p.round(x, top, 4, thumb, 2, colorAccent);
+}
+
+void details(const frameContext& f, const ProgramConnections& program, int32_t x, int32_t y, int32_t w, int32_t h) {
+    painter& p = f.p;
+    p.line(x, y, x + w, y, colorLine, 1);
+    p.text(x, y + 8, w, 24, program.name + "  ·  PID " + std::to_string(program.pid), 13, true, colorText);
+    p.text(x, y + 32, w, 22,
+           program.path.empty() ? std::string("Dosya yolu okunamadı: başka bir kullanıcının ya da sistemin işlemi")
+                                : program.path,
+           11, false, colorMuted);
+    const int32_t proto = 48, state = 96;
+    const int32_t addr = (w - proto - state) / 2;
+    int32_t row = y + 58;
+    const int32_t last = y + h - 22;
+    size_t drawn = 0;
+    for (const OwnedEndpoint& e : program.endpoints) {
+        if (row + 22 > last && drawn + 1 < program.endpoints.size()) break;
+        if (row + 22 > y + h) break;
+        p.text(x, row, proto - 6, 22, e.udp ? "UDP" : "TCP", 11, true, colorMuted);
+        p.text(x + proto, row, addr - 8, 22, endpointText(e.localAddress, e.localPort), 11, false, colorText);
+        if (!e.udp)
+            p.text(x + proto + addr, row, addr - 8, 22, "→ " + endpointText(e.remoteAddress, e.remotePort), 11,
+                   false, colorText);
+        p.text(x + proto + 2 * addr, row, state, 22, endpointStateText(e), 11, false,
+               e.state == TcpState::Established ? colorTeal : colorMuted);
+        row += 22;
+        ++drawn;
+    }
+    if (drawn < program.endpoints.size())
+        p.text(x, row, w, 22, formatText("+%zu uç nokta daha", program.endpoints.size() - drawn), 11, false,
+               colorMuted);
+}
+
+const ProgramConnections* selectedProgram(const ConnectionsPageState& s) {
+    if (!s.selectedPid) return nullptr;
+    for (const ProgramConnections& p : s.programs)
+        if (p.pid == *s.selectedPid) return &p;
+    return nullptr;
+}
+
+}  // namespace
+
+int32_t connectionRowsShown(int32_t H, bool withDetails) {
+    const int32_t listH = cardHeight(H) - (withDetails ? detailsHeight(H) : 0);
+    return std::max(0, (listH - kListHeader - 8) / kRowPitch);
+}
+
+void connectionsPage(const frameContext& f) {
+    painter& p = f.p;
+    ConnectionsPageState& s = f.ui.connections;
+    const int32_t W = f.W, H = f.H, CW = f.CW();
+    sectionTitle(p, 238, 98, CW - 150, "Bağlantılar", "Ağ bağlantısı olan programlar, 2 saniyede bir okunur");
+    button(p, f.ui, std::string(kCopyConnectionsCommand), "Kopyala", W - 148, 107, 118, 37, colorTeal);
+    if (!s.error.empty())
+        p.text(238, 148, CW, 22, "Bağlantılar okunamadı: " + s.error, 12, true, colorAlert);
+
+    const int32_t cardH = cardHeight(H);
+    p.round(238, kCardTop, CW, cardH, 17, colorCard);
+    const int32_t x = 256, w = CW - 36;
+    const auto cols = columns(p, x, w);
+    if (!s.haveReading || s.programs.empty()) {
+        p.text(x, kCardTop + 20, w, 28,
+               s.haveReading ? "Şu anda ağ bağlantısı olan program yok." : "Bağlantılar okunuyor…", 13, false,
+               colorMuted);
+    } else {
+        const ProgramConnections* chosen = selectedProgram(s);
+        const int32_t shown = connectionRowsShown(H, chosen != nullptr);
+        const int32_t total = int32_t(s.programs.size());
+        s.firstRow = std::clamp(s.firstRow, 0, std::max(0, total - shown));
+        listHeader(p, cols, kCardTop + 10);
+        int32_t y = kCardTop + kListHeader;
+        for (int32_t i = s.firstRow; i < total && i < s.firstRow + shown; ++i, y += kRowPitch) {
+            const ProgramConnections& program = s.programs[size_t(i)];
+            programRow(f, cols, program, x, y, w, chosen == &program);
+        }
+        scrollBar(p, 238 + CW - 10, kCardTop + kListHeader, shown * kRowPitch, s.firstRow, shown, total);
+        if (chosen) {
+            const int32_t top = kCardTop + cardH - detailsHeight(H);
+            details(f, *chosen, x, top, w, detailsHeight(H) - 12);
+        }
+    }
+    p.text(238, H - 42, CW, 23,
+           "Program başına gönderilen ve alınan bayt yönetici hakkı gerektirir; burada gösterilmez.", 11, false,
+           colorMuted);
+}
+
+}  // namespace vuko

@@ -1,0 +1,46 @@
+#include "desktop/connections_reading_windows.hpp"
+
+#include "collect/connections_windows.hpp"
+#include "core/detached.hpp"
+#include "desktop/desktop_state_windows.hpp"
+
+namespace vuko {
+
+namespace {
+
+void storeReading(DesktopState& ui, Result<ConnectionTables> tables) {
+    std::vector<ProgramConnections> programs;
+    if (tables) programs = programConnections(*tables);
+    {
+        std::lock_guard lock(ui.uiMu);
+        ConnectionsPageState& page = ui.connections;
+        page.reading = false;
+        if (tables) {
+            page.programs = std::move(programs);
+            page.haveReading = true;
+            page.error.clear();
+        } else {
+            page.error = tables.error().text;
+        }
+        ++ui.changes;
+    }
+    refreshSoon(ui);
+}
+
+}  // namespace
+
+void readConnectionsSoon(DesktopState& ui) {
+    {
+        std::lock_guard lock(ui.uiMu);
+        if (ui.connections.reading) return;
+        ui.connections.reading = true;
+    }
+    const bool started = startDetached([&ui] { storeReading(ui, readConnectionTables()); });
+    if (started) return;
+    std::lock_guard lock(ui.uiMu);
+    ui.connections.reading = false;
+    ui.connections.error = "okuma görevi başlatılamadı";
+    ++ui.changes;
+}
+
+}  // namespace vuko
