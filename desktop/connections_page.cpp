@@ -101,7 +101,8 @@ void details(const frameContext& f, const ProgramConnections& program, int32_t x
         if (row + 22 > y + h) break;
         p.text(x, row, proto - 6, 22, e.udp ? "UDP" : "TCP", 11, true, colorMuted);
         p.text(x + proto, row, addr - 8, 22, endpointText(e.localAddress, e.localPort), 11, false, colorText);
-        if (!e.udp)
+        // A listening endpoint has no remote side.
+        if (!e.udp && e.state != TcpState::Listen)
             p.text(x + proto + addr, row, addr - 8, 22, "→ " + endpointText(e.remoteAddress, e.remotePort), 11,
                    false, colorText);
         p.text(x + proto + 2 * addr, row, state, 22, endpointStateText(e), 11, false,

@@ -54,6 +54,7 @@ TEST(ConnectionsPage, AClickedProgramShowsItsPathAndEachConnection) {
     EXPECT_TRUE(f.p.hasText("→ 20.50.73.9:443"));
     EXPECT_TRUE(f.p.hasText("0.0.0.0:135"));
     EXPECT_TRUE(f.p.hasText("Dinliyor"));
+    EXPECT_FALSE(f.p.hasText("→ 0.0.0.0:*")) << "a listening port has no remote side";
     EXPECT_TRUE(f.p.hasText("0.0.0.0:5353"));
     // The selected row is marked.
     const drawCall name = f.p.texts("svchost.exe").at(0);

@@ -15,10 +15,10 @@ pass "window shown, client ${W}x${H}"
 wait_for 60 test -s "$data/history.json" || fail "the first audit was not saved"
 pass "first audit saved"
 
-for tab in 0 1 2 3 4 5 6; do
+for tab in 0 1 2 3 4 5 6 7; do
   click_tab "$tab" || fail "click on tab $tab"
 done
-pass "all seven tabs clicked"
+pass "all eight tabs clicked"
 
 # An adapter row on the overview, then "Tüm adaptörler" on the traffic page.
 click_tab 0

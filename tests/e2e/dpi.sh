@@ -17,7 +17,7 @@ logical_extent() { echo $(( (96 * ($1 - 1) + 47) / DPI + 1 )); }
 # The active tab's row has the dark background (#174754) at its right end.
 active_tab_shown() {  # active_tab_shown PNG TAB
   local i colour
-  for i in 0 1 2 3 4 5 6; do
+  for i in 0 1 2 3 4 5 6 7; do
     colour=$(png_pixel "$1" "$(px 195)" "$(px $((144 + 59 * i + 24)))")
     if [ "$i" = "$2" ]; then [ "$colour" = 174754 ] || return 1
     else [ "$colour" != 174754 ] || return 1; fi
@@ -57,7 +57,7 @@ LW=$(logical_extent "$W")
 
 wait_for 60 test -s "$data/history.json" || fail "the first audit was not saved"
 shot="$E2E_DIR/shot.png"
-for tab in 0 1 2 3 4 5 6; do
+for tab in 0 1 2 3 4 5 6 7; do
   click_scaled_tab "$tab" || fail "click on tab $tab"
   tab_ok() { capture_png "$shot" && active_tab_shown "$shot" "$1"; }
   wait_for 5 tab_ok "$tab" || fail "a click at the scaled place of tab $tab did not select it"
@@ -76,12 +76,12 @@ ping_done() { capture_png "$shot" && has_text "$shot" "$(px 445)x$(px 60)+$(px 2
 wait_for 30 ping_done || fail "no ping output at 144 DPI"
 pass "the scaled Ping button runs the test"
 
-for tab in 0 1 2 3 4 5 6; do
+for tab in 0 1 2 3 4 5 6 7; do
   click_scaled_tab "$tab"
   sleep 0.5
   capture_png "$out/tab$tab-144dpi.png" || fail "capture of tab $tab"
 done
-pass "seven tabs at 144 DPI captured in $out"
+pass "eight tabs at 144 DPI captured in $out"
 
 # A move to a 96-DPI monitor: Windows suggests a rectangle around the
 # 96-DPI client area (the frame stays as it is here: the monitor does not

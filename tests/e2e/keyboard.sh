@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The dashboard from the keyboard: Ctrl+1 … Ctrl+7 and Ctrl+Tab switch tabs,
+# The dashboard from the keyboard: Ctrl+1 … Ctrl+8 and Ctrl+Tab switch tabs,
 # Enter in the target box runs Ping (typed target: loopback), Esc hides the
 # window while the tray icon is shown.
 source "$(dirname "$0")/lib.sh"
@@ -10,7 +10,7 @@ shot="$E2E_DIR/shot.png"
 active_tab() {
   local i
   capture_png "$shot" || return 1
-  for i in 0 1 2 3 4 5 6; do
+  for i in 0 1 2 3 4 5 6 7; do
     [ "$(png_pixel "$shot" 195 $((144 + 59 * i + 24)))" = 174754 ] && { echo "$i"; return 0; }
   done
   echo none
@@ -28,8 +28,9 @@ drv visible || fail "window not shown"
 
 expect_tab 2 ctrl+3
 expect_tab 6 ctrl+7
+expect_tab 7 ctrl+8
 expect_tab 0 ctrl+tab
-expect_tab 6 ctrl+shift+tab
+expect_tab 7 ctrl+shift+tab
 expect_tab 3 ctrl+4
 pass "Ctrl+number and Ctrl+Tab switch tabs"
 

@@ -20,7 +20,7 @@ click_tab 3
 drv set-target 127.0.0.1
 drv click 300 337
 sleep 6
-for tab in 0 1 2 3 4 5 6; do
+for tab in 0 1 2 3 4 5 6 7; do
   click_tab "$tab"
   sleep 0.5
   capture_png "$out/tab$tab.png" || fail "capture of tab $tab"
