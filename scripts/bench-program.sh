@@ -2,7 +2,8 @@
 # Figures for the whole program under Wine: time from start to the first
 # painted frame next to a bare window's (median of 7, started in turn), its
 # peak working set, and the CPU it costs while idle,
-# first with the window open and then with it hidden in the tray, with the
+# first with the window open, then with it hidden in the tray, then open on
+# the connections page, with the
 # adapter script's starts in each idle period (the stand-in logs each run).
 #
 # Two CPU figures for each: the program's own (user + system time of its
@@ -108,5 +109,14 @@ drv visible && { echo "the window did not hide"; exit 1; }
 begin_idle
 sleep "$idle"
 end_idle "window hidden"
+
+# Open again on the connections page, whose tables are read every 2 s while
+# it is shown.
+drv tray-command 100 || true
+drv keys ctrl+8 >/dev/null || { echo "no connections page"; exit 1; }
+sleep 5
+begin_idle
+sleep "$idle"
+end_idle "window open on the connections page"
 drv tray-command 102 || true
 wineserver -w
