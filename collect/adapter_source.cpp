@@ -69,8 +69,11 @@ void AdapterSource::adoptList(std::vector<Adapter> adapters, std::vector<Result<
 }
 
 std::optional<Result<AdapterReading>> AdapterSource::renewList(Clock::time_point now, const Table& table,
-                                                               const Addresses& addresses, Renewal why) {
+                                                               const Addresses& watchedAddresses, Renewal why) {
     renewed_ = true;
+    // A new list is compared with what the tables show from now on: with
+    // its addresses, also while nobody looks.
+    const Addresses addresses = watchedAddresses || !table ? watchedAddresses : readAddresses();
     std::optional<Result<AdapterReading>> script;
     if (scriptDue(now, why)) {
         script = scriptReading();
@@ -109,15 +112,16 @@ bool AdapterSource::followLinkSpeeds(Clock::time_point now, const Table& table, 
     }
     for (size_t k = 0; k < current.listed.size(); ++k) {
         const ListedInterface& item = current.listed[k];
-        if (item.linkSpeed == atList_->listed[k].linkSpeed) continue;
+        uint64_t& known = atList_->listed[k].linkSpeed;
+        if (item.linkSpeed == known) continue;
+        known = item.linkSpeed;
         for (size_t i = 0; i < listed_.size(); ++i)
             if (luids_[i] && *luids_[i] == item.luid) listed_[i].LinkSpeed = linkSpeedText(item.linkSpeed);
     }
-    atList_ = std::move(current);
     return true;
 }
 
-Result<AdapterReading> AdapterSource::nativeReading(const Table& table) const {
+Result<AdapterReading> AdapterSource::nativeReading(const Table& table, std::optional<int64_t> tcpCount) const {
     if (!table) return table.error();
     std::vector<uint64_t> luids;
     luids.reserve(luids_.size());
@@ -128,7 +132,7 @@ Result<AdapterReading> AdapterSource::nativeReading(const Table& table) const {
     }
     Result<std::vector<Adapter>> adapters = countersFromTable(listed_, luids, *table);
     if (!adapters) return adapters.error();
-    return AdapterReading{std::move(*adapters), native_.establishedTcp(), CounterSource::Native};
+    return AdapterReading{std::move(*adapters), tcpCount, CounterSource::Native};
 }
 
 Result<AdapterReading> AdapterSource::scriptReading() {
@@ -156,7 +160,8 @@ Result<AdapterReading> AdapterSource::readPass() {
     }
 
     const Table table = native_.interfaces();
-    const Addresses addresses = table ? readAddresses() : std::nullopt;
+    const bool lookedAt = !lookedAt_ || lookedAt_();
+    const Addresses addresses = table && lookedAt ? readAddresses() : std::nullopt;
     // The list came while the table could not be read: what the tables
     // show now is what later passes are compared with.
     if (table && haveList_ && !atList_) atList_ = watchOf(*table, addresses, knownLuids());
@@ -166,12 +171,13 @@ Result<AdapterReading> AdapterSource::readPass() {
         script = renewList(now, table, addresses, why);
         if (!haveList_) return std::move(*script);
     }
-    Result<AdapterReading> native = nativeReading(table);
+    if (lookedAt && table) lastTcp_ = native_.establishedTcp();
+    Result<AdapterReading> native = nativeReading(table, lastTcp_);
     if (!native && !script) {
         // The list or its LUIDs may be what failed: take them afresh.
         script = renewList(now, table, addresses, Renewal::Change);
         if (!haveList_) return std::move(*script);
-        native = nativeReading(table);
+        native = nativeReading(table, lastTcp_);
     }
     if (native) {
         nativeFailures_ = 0;

@@ -42,6 +42,12 @@ public:
     AdapterSource(std::function<Result<AdapterReading>()> runScript, NativeNet native,
                   std::function<Clock::time_point()> now);
 
+    // Whether anyone looks at the adapter texts and the TCP count (the
+    // window is shown). While nobody does, the address table and the TCP
+    // tables are not read: the TCP count stays the last one read, and an
+    // address change is seen once someone looks again. Unset: always.
+    void setLookedAt(std::function<bool()> lookedAt) { lookedAt_ = std::move(lookedAt); }
+
     // One pass's reading: counters and TCP count from the source of the
     // moment, tagged with it.
     Result<AdapterReading> read();
@@ -72,12 +78,14 @@ private:
     std::vector<uint64_t> knownLuids() const;
     Addresses readAddresses() const;
     Result<AdapterReading> scriptReading();
-    Result<AdapterReading> nativeReading(const Table& table) const;
+    Result<AdapterReading> nativeReading(const Table& table, std::optional<int64_t> tcpCount) const;
     void trace(const std::string& line) const;
 
     std::function<Result<AdapterReading>()> runScript_;
     NativeNet native_;
     std::function<Clock::time_point()> now_;
+    std::function<bool()> lookedAt_;
+    std::optional<int64_t> lastTcp_;  // of the last pass someone looked at
 
     // The list of the moment, each adapter's LUID (an error when its name
     // could not be mapped) and what the tables showed when it came (none

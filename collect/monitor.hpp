@@ -119,6 +119,9 @@ struct MonitorHooks {
     TrayNotifier notifyTray;
     FiguresNotifier showFigures;
     std::function<void()> passDone;
+    // Whether the window shows live figures now; while it does not, the
+    // readings that only it shows are left out (AdapterSource::setLookedAt).
+    std::function<bool()> figuresShown;
 };
 void monitor(App& app, MonitorHooks hooks);
 

@@ -11,6 +11,7 @@ void monitor(App& app, MonitorHooks hooks) {
     Ticker ticker(kMonitorPeriod, steadyNow, [&app](Ticker::Clock::duration d) { return app.done.waitFor(d); });
     AdapterSource adapters([] { return readNetAdapters(deadlineIn(kAdapterReadLimit)); }, systemNativeNet(),
                            steadyNow);
+    adapters.setLookedAt(std::move(hooks.figuresShown));
     MonitorDeps deps;
     deps.now = [] { return PassTime{nowLocal(), std::chrono::steady_clock::now()}; };
     deps.sample = [] { return performance(); };

@@ -21,13 +21,22 @@ void paintSoon(DesktopState& ui) {
     if (window) InvalidateRect(asWindow(window), nullptr, FALSE);
 }
 
+namespace {
+
+HWND mainWindowOf(DesktopState& ui) {
+    std::lock_guard lock(ui.uiMu);
+    return asWindow(ui.mainWindow);
+}
+
+}  // namespace
+
+bool desktopShown(DesktopState& ui) {
+    const HWND window = mainWindowOf(ui);
+    return window && IsWindowVisible(window) && !IsIconic(window);
+}
+
 void refreshSoon(DesktopState& ui) {
-    windowHandle window;
-    {
-        std::lock_guard lock(ui.uiMu);
-        window = ui.mainWindow;
-    }
-    if (window) PostMessageW(asWindow(window), kRefreshMessage, 0, 0);
+    if (desktopShown(ui)) PostMessageW(mainWindowOf(ui), kRefreshMessage, 0, 0);
 }
 
 void showDesktop(DesktopState& ui) {

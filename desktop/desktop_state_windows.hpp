@@ -17,8 +17,11 @@ inline windowHandle asWindowHandle(HWND h) { return reinterpret_cast<windowHandl
 // Asks for a repaint of the whole window; returns at once. Any task.
 void paintSoon(DesktopState& ui = desktopState());
 // Something the window may show has changed (a monitor pass): the window
-// repaints at once if what its frame shows is no longer current. Any task.
+// repaints at once if what its frame shows is no longer current; a window
+// not on the screen is painted when it is shown again. Any task.
 void refreshSoon(DesktopState& ui = desktopState());
+// The window is on the screen: shown and not minimised. Any task.
+bool desktopShown(DesktopState& ui = desktopState());
 // The private message refreshSoon posts.
 inline constexpr UINT kRefreshMessage = WM_APP + 2;
 // Restores, shows and raises this process's window or, without one, the

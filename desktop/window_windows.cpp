@@ -120,7 +120,8 @@ void onRefresh(HWND window) {
         std::lock_guard lock(ui.uiMu);
         appendTrafficSample(ui.trafficHistory, ui.lastTrafficAt, live);
     }
-    if (repaintRule().due(currentInputs(window))) InvalidateRect(window, nullptr, FALSE);
+    // A window not on the screen is painted when it is shown again.
+    if (desktopShown() && repaintRule().due(currentInputs(window))) InvalidateRect(window, nullptr, FALSE);
 }
 
 int64_t shownTab() {

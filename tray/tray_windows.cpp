@@ -181,11 +181,16 @@ void notifyTray(std::string_view title, std::string_view text) {
 void showTrayFigures(const LiveFigures& figures) {
     const std::string tip = trayTip(figures.downMbps, figures.upMbps, figures.todayBytes);
     std::lock_guard lock(trayMu);
+    const bool changed = tip != tipText;
     tipText = tip;
     if (!trayWindow || !iconShown) return;
-    NOTIFYICONDATAW data = iconInfo(trayWindow, tipText);
-    data.uFlags = NIF_TIP;
-    Shell_NotifyIconW(NIM_MODIFY, &data);
+    // The shell is not asked again for the same tip (an idle line shows the
+    // same figures pass after pass).
+    if (changed) {
+        NOTIFYICONDATAW data = iconInfo(trayWindow, tipText);
+        data.uFlags = NIF_TIP;
+        Shell_NotifyIconW(NIM_MODIFY, &data);
+    }
     OutputDebugStringW(u16("Vuko ipucu: " + tipText).get());
 }
 

@@ -56,6 +56,7 @@ struct FakeMachine {
     bool addressesFail = false;
     bool scriptFails = false;
     int scriptRuns = 0;
+    int addressReads = 0, tcpReads = 0;
     std::vector<std::string> traces;
 
     FakeMachine() {
@@ -86,8 +87,12 @@ struct FakeMachine {
             if (tableFails) return Error{"Ağ sayaçları okunamadı: GetIfTable2: hata"};
             return table;
         };
-        net.establishedTcp = [this] { return tcp; };
+        net.establishedTcp = [this] {
+            ++tcpReads;
+            return tcp;
+        };
         net.ipv4Addresses = [this]() -> Result<std::vector<InterfaceAddress>> {
+            ++addressReads;
             if (addressesFail) return Error{"Ağ sayaçları okunamadı: GetUnicastIpAddressTable: hata"};
             return addresses;
         };
@@ -223,6 +228,42 @@ TEST(AdapterSource, AWiFiRateThatKeepsMovingRenewsTheListAtMostEveryQuarterHour)
     m.row(12).linkSpeed = 866700000;
     m.row(12).operStatus = kDown;
     EXPECT_EQ(scriptPasses(m, source, 2), (std::vector<int>{0}));
+}
+
+TEST(AdapterSource, WhileNobodyLooksOnlyTheCountersAreRead) {
+    FakeMachine m;
+    AdapterSource source = m.source();
+    bool looked = false;
+    source.setLookedAt([&looked] { return looked; });
+    // Started hidden (with Windows): the first list still notes its addresses.
+    Result<AdapterReading> first = source.read();
+    ASSERT_TRUE(first.ok());
+    EXPECT_EQ(m.scriptRuns, 1);
+    EXPECT_EQ(first->tcpCount, std::nullopt) << "nothing read yet";
+    const int addressReads = m.addressReads, tcpReads = m.tcpReads;
+    const auto hidden = scriptPasses(m, source, kPassesPerHour, [&](int pass) {
+        busyButUnchanged(m, pass);
+        if (pass == 100) m.addresses[1].ipv4 = "192.168.1.99";  // seen once someone looks
+    });
+    EXPECT_TRUE(hidden.empty());
+    EXPECT_EQ(m.addressReads, addressReads);
+    EXPECT_EQ(m.tcpReads, tcpReads);
+
+    looked = true;
+    m.tcp = 9;
+    m.now += 4s;
+    Result<AdapterReading> shown = source.read();
+    ASSERT_TRUE(shown.ok());
+    EXPECT_EQ(m.scriptRuns, 2) << "the address changed while hidden";
+    EXPECT_EQ(shown->tcpCount, 9);
+    // Hidden again: the count stays the last one read.
+    looked = false;
+    m.tcp = 30;
+    EXPECT_TRUE(scriptPasses(m, source, 3).empty());
+    m.now += 4s;
+    EXPECT_EQ(source.read()->tcpCount, 9);
+    looked = true;
+    EXPECT_TRUE(scriptPasses(m, source, 3).empty()) << "nothing changed";
 }
 
 TEST(AdapterSource, WhatTheListDoesNotShowStartsNoScript) {
