@@ -24,15 +24,20 @@ alert_text() { awk -v v="$(redness "$1" "$2")" 'BEGIN { exit !(v > 0.4) }'; }
 start_product --portable
 drv wait-window 30 || fail "no dashboard window"
 read -r W H < <(drv client-size)
-click_tab 2 || fail "click on the Windows page"
 
+# The overview's status banner tells the failure once...
+banner_at() { png_pixel "$1" 245 $((H - 53)); }
+told() { capture_png "$shots/audit-failed-banner.png" && [ "$(banner_at "$shots/audit-failed-banner.png")" = "E5F8F9" ]; }
+wait_for 60 told || fail "the status banner did not tell the failed audit"
+has_text "$shots/audit-failed-banner.png" "$((W - 290))x28+251+$((H - 67))" || fail "an empty status banner"
+# ...and the Windows page shows it for as long as no audit succeeds.
+click_tab 2 || fail "click on the Windows page"
 line="$((W - 304))x26+257+172"
 failed_shown() { capture_png "$shots/audit-failed.png" && alert_text "$shots/audit-failed.png" "$line"; }
-wait_for 60 failed_shown || fail "no failure line on the Windows page"
-banner=$(png_pixel "$shots/audit-failed.png" 245 $((H - 53)))
-[ "$banner" = "E5F8F9" ] || fail "no status banner with the failure (pixel $banner)"
+wait_for 10 failed_shown || fail "no failure line on the Windows page"
+[ "$(banner_at "$shots/audit-failed.png")" != "E5F8F9" ] || fail "the banner told the failure again"
 [ ! -e "$data/history.json" ] || fail "a failed audit wrote history.json"
-pass "the failed audit is shown on the Windows page and in the banner; history.json untouched"
+pass "the failed audit is told in the banner once and shown on the Windows page; history.json untouched"
 
 # PowerShell answers again: the next audit is stored and the line goes.
 cp "$standin" "$bin/powershell.new" && mv -f "$bin/powershell.new" "$bin/powershell.exe"
