@@ -4,6 +4,7 @@
 #include <mutex>
 #include <thread>
 
+#include "collect/failure_reason.hpp"
 #include "collect/scripts.hpp"
 #include "core/programs.hpp"
 #include "core/records_json.hpp"
@@ -34,10 +35,12 @@ private:
     App& app_;
 };
 
-void recordFailure(App& app, std::string text) {
+void recordFailure(App& app, const Error& error) {
+    AuditFailure failure{nowLocal(), failureReason(error)};
     {
         std::unique_lock lock(app.mu);
-        app.scanError = std::move(text);
+        app.scanError = error.text;
+        app.auditFailure = std::move(failure);
     }
     app.changed();
 }
@@ -46,11 +49,13 @@ void recordFailure(App& app, std::string text) {
 
 Result<Snapshot> decodeAuditReport(std::string_view output) {
     Snapshot s;
+    std::string quoted = cutWithEllipsis(output, kReportQuoteLimit);
     if (Status st = json::decodeJson(output, s); !st) {
-        return Error{"Rurozi raporu işlenemedi: " + st.error().text + " (" +
-                     cutWithEllipsis(output, kReportQuoteLimit) + ")"};
+        return Error{"Rurozi raporu işlenemedi: " + st.error().text + " (" + quoted + ")",
+                     ErrorKind::Unreadable, std::move(quoted)};
     }
-    if (s.Computer.empty() && s.OS.empty()) return Error{"Windows sistem sorgusu sonuç döndürmedi"};
+    if (s.Computer.empty() && s.OS.empty())
+        return Error{"Windows sistem sorgusu sonuç döndürmedi", ErrorKind::Unreadable, std::move(quoted)};
     return s;
 }
 
@@ -66,7 +71,7 @@ void runAuditTask(App& app, const PlatformAudit& platform) {
     try {
         Result<Snapshot> result = platform();
         if (!result) {
-            recordFailure(app, result.error().text);
+            recordFailure(app, result.error());
             return;
         }
         Snapshot snapshot = std::move(*result);
@@ -79,9 +84,9 @@ void runAuditTask(App& app, const PlatformAudit& platform) {
         }
         app.historySave(std::move(snapshot));
     } catch (const std::exception& e) {
-        recordFailure(app, std::string("Rurozi beklenmedik biçimde durdu: ") + e.what());
+        recordFailure(app, Error{std::string("Rurozi beklenmedik biçimde durdu: ") + e.what()});
     } catch (...) {
-        recordFailure(app, "Rurozi beklenmedik biçimde durdu");
+        recordFailure(app, Error{"Rurozi beklenmedik biçimde durdu"});
     }
 }
 
@@ -89,8 +94,8 @@ bool scan(App& app, PlatformAudit platform) {
     {
         std::unique_lock lock(app.mu);
         if (app.scanning) return false;
+        // The last failure stays shown until an audit succeeds.
         app.scanning = true;
-        app.scanError.clear();
     }
     app.changed();
     try {
@@ -99,9 +104,8 @@ bool scan(App& app, PlatformAudit platform) {
         {
             std::unique_lock lock(app.mu);
             app.scanning = false;
-            app.scanError = std::string("Rurozi başlatılamadı: ") + e.what();
         }
-        app.changed();
+        recordFailure(app, Error{std::string("Rurozi başlatılamadı: ") + e.what()});
         return false;
     }
     return true;

@@ -16,8 +16,9 @@ namespace vuko {
 constexpr auto kAuditLimit = std::chrono::seconds(50);
 
 // Decodes the audit script's output into a new record (ID, At, Adapters and
-// Notes stay empty). Errors: "Rurozi raporu işlenemedi: …" and "Windows
-// sistem sorgusu sonuç döndürmedi".
+// Notes stay empty). Errors, of the kind Unreadable with the output as
+// their detail: "Rurozi raporu işlenemedi: …" and "Windows sistem sorgusu
+// sonuç döndürmedi".
 Result<Snapshot> decodeAuditReport(std::string_view output);
 
 // Runs the audit script through run with a 50-second limit and decodes it;
@@ -29,8 +30,9 @@ Result<Snapshot> scanPlatform();
 using PlatformAudit = std::function<Result<Snapshot>()>;
 
 // Starts an audit on a task of its own unless one is running; true when it
-// started one. The task stores the result with historySave, keeps the text
-// of a failure in scanError, and clears scanning as its very last step.
+// started one. The task stores the result with historySave (which ends the
+// last failure), keeps a failure's text in scanError and its time and
+// reason in auditFailure, and clears scanning as its very last step.
 bool scan(App& app, PlatformAudit platform);
 // The same with scanPlatform(). Windows only (audit_windows.cpp).
 bool scan(App& app);

@@ -43,13 +43,15 @@ std::string exitStatusText(unsigned long exitCode) {
     return "exit status " + std::to_string(exitCode);
 }
 
-Error runFailure(std::string_view program, std::string_view failure, std::string_view output) {
+Error runFailure(std::string_view program, std::string_view failure, std::string_view output,
+                 ErrorKind kind) {
+    std::string printed = cutWithEllipsis(output, kFailureOutputLimit);
     std::string text(program);
     text += ": ";
     text += failure;
     text += ": ";
-    text += cutWithEllipsis(output, kFailureOutputLimit);
-    return Error{std::move(text)};
+    text += printed;
+    return Error{std::move(text), kind, std::move(printed)};
 }
 
 std::string notFoundText(std::string_view program) {

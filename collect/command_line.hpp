@@ -24,8 +24,10 @@ std::string windowsCommandLine(std::string_view program, const std::vector<std::
 
 // "exit status N" with the exit code as an unsigned decimal.
 std::string exitStatusText(unsigned long exitCode);
-// "program: failure: output", the output cut at 350 bytes plus "…".
-Error runFailure(std::string_view program, std::string_view failure, std::string_view output);
+// "program: failure: output", the output cut at 350 bytes plus "…", of the
+// given kind, with that output as its detail.
+Error runFailure(std::string_view program, std::string_view failure, std::string_view output,
+                 ErrorKind kind);
 // The reason text for a program that is not on the search path.
 std::string notFoundText(std::string_view program);
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <mutex>
 
+#include "collect/failure_reason.hpp"
 #include "collect/usage.hpp"
 
 namespace vuko {
@@ -61,6 +62,7 @@ void LiveMonitor::pass() {
                 figures->upMbps += a.UpMbps;
             }
         }
+        readingFailures_ = 0;
         previous_ = rememberReadings(adapters);
         previousAt_ = at.mono;
         previousWall_ = at.wall;
@@ -71,6 +73,8 @@ void LiveMonitor::pass() {
         // The previous good reading stays the base, so the next good pass
         // measures over the whole time since then.
         live.NetError = reading.error().text;
+        readingFailures_ = std::min(readingFailures_ + 1, kReadingFailuresShown);
+        if (readingFailures_ == kReadingFailuresShown) live.NetFailure = failureReason(reading.error());
     }
 
     Config cfg;

@@ -19,6 +19,8 @@ namespace vuko {
 
 constexpr auto kMonitorPeriod = std::chrono::seconds(4);
 constexpr auto kAdapterReadLimit = std::chrono::seconds(8);
+// After this many failed adapter readings in a row the record says why.
+constexpr int kReadingFailuresShown = 2;
 // Strictly more than this between two alert balloons.
 constexpr auto kAlertQuietTime = std::chrono::seconds(600);
 
@@ -98,6 +100,7 @@ private:
     int usageSaveFailures_ = 0;  // in a row
     std::chrono::steady_clock::time_point usageTriedAt_;
     uint64_t passIndex_ = 0;
+    int readingFailures_ = 0;  // in a row
     std::optional<std::chrono::steady_clock::time_point> lastAlert_;  // none: long ago
     // When the schedule last started an audit: one that fails (PowerShell
     // blocked) moves no lastScan, and must not be started again every pass.

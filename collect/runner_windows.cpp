@@ -130,14 +130,16 @@ struct Child {
 };
 
 // Finds the program on PATH and starts it hidden with the given standard
-// handles. The error holds the failure's own text.
+// handles. The error holds the failure's own text, its kind and, when the
+// program was found, why it did not start as the detail.
 Result<Child> startHidden(std::string_view program, const std::vector<std::string>& arguments,
                           HANDLE input, HANDLE output) {
     const std::string fullPath = findProgram(program);
-    if (fullPath.empty()) return Error{notFoundText(program)};
+    if (fullPath.empty()) return Error{notFoundText(program), ErrorKind::NotFound};
 
     const std::string commandLine = windowsCommandLine(program, arguments);
-    if (commandLine.find('\0') != std::string::npos) return Error{"invalid argument"};
+    if (commandLine.find('\0') != std::string::npos)
+        return Error{"invalid argument", ErrorKind::NotStarted, "invalid argument"};
     std::wstring applicationName = wide(fullPath);
     std::wstring mutableLine = wide(commandLine);
 
@@ -161,7 +163,8 @@ Result<Child> startHidden(std::string_view program, const std::vector<std::strin
     PROCESS_INFORMATION pi{};
     if (!CreateProcessW(applicationName.c_str(), mutableLine.data(), nullptr, nullptr, TRUE, flags,
                         nullptr, nullptr, &si.StartupInfo, &pi)) {
-        return Error{"fork/exec " + fullPath + ": " + win32ErrorText(GetLastError())};
+        const std::string why = win32ErrorText(GetLastError());
+        return Error{"fork/exec " + fullPath + ": " + why, ErrorKind::NotStarted, why};
     }
     CloseHandle(pi.hThread);
     return Child{UniqueHandle(pi.hProcess)};
@@ -210,6 +213,8 @@ public:
     std::string& captured() { return captured_; }
     // The child wrote more than kOutputLimit and was ended.
     bool overflowed() const { return overflowed_; }
+    // The child was ended at the deadline (its exit code reads 1).
+    bool timedOut() const { return timedOut_; }
 
 private:
     Clock::time_point nextLimit() const {
@@ -223,7 +228,10 @@ private:
         const auto now = Clock::now();
         if (exited_) return now < stopReadingAt_;
         if (!killed_) {
-            if (now >= deadline_) kill();
+            if (now >= deadline_) {
+                timedOut_ = true;
+                kill();
+            }
             return true;
         }
         return now < killedAt_ + kKillWait;
@@ -295,6 +303,7 @@ private:
 
     DWORD finishWithoutReading() {
         if (WaitForSingleObject(process_, millisecondsUntil(deadline_)) != WAIT_OBJECT_0) {
+            timedOut_ = true;
             kill();
             WaitForSingleObject(process_, millisecondsUntil(killedAt_ + kKillWait));
         }
@@ -320,6 +329,7 @@ private:
     bool exited_ = false;
     bool killed_ = false;
     bool overflowed_ = false;
+    bool timedOut_ = false;
     Clock::time_point killedAt_{};
     Clock::time_point stopReadingAt_{};
 };
@@ -357,6 +367,14 @@ bool waitKeepingWindowsPainted(HANDLE process, Deadline deadline) {
     }
 }
 
+// The failure of a child that never ran: nothing was printed, so its detail
+// is why it did not start.
+Error notRun(std::string_view program, const Error& why) {
+    Error e = runFailure(program, why.text, "", why.kind);
+    e.detail = why.detail;
+    return e;
+}
+
 }  // namespace
 
 std::string findProgram(std::string_view program) {
@@ -365,24 +383,29 @@ std::string findProgram(std::string_view program) {
 
 Result<std::string> hiddenOutput(Deadline deadline, std::string_view program,
                                  const std::vector<std::string>& arguments) {
-    if (Clock::now() >= deadline) return runFailure(program, "context deadline exceeded", "");
+    if (Clock::now() >= deadline)
+        return runFailure(program, "context deadline exceeded", "", ErrorKind::TimeLimit);
 
     UniqueHandle input = openNullDevice(GENERIC_READ);
     CapturePipe pipe;
-    if (!input || !createCapturePipe(pipe))
-        return runFailure(program, win32ErrorText(GetLastError()), "");
+    if (!input || !createCapturePipe(pipe)) {
+        const std::string why = win32ErrorText(GetLastError());
+        return notRun(program, Error{why, ErrorKind::NotStarted, why});
+    }
 
     Result<Child> child = startHidden(program, arguments, input.get(), pipe.write.get());
     // Only the child may hold the write end now, so the pipe ends with it.
     pipe.write.reset();
     input.reset();
-    if (!child) return runFailure(program, child.error().text, "");
+    if (!child) return notRun(program, child.error());
 
     auto loop = std::make_unique<CaptureLoop>(pipe.read.get(), child->process.get(), deadline);
     const DWORD code = loop->run();
     const std::string text = consoleText(loop->captured(), loop->overflowed(), oemToUtf8);
-    if (loop->overflowed()) return runFailure(program, outputLimitText(), text);
-    if (code != 0) return runFailure(program, exitStatusText(code), text);
+    if (loop->overflowed()) return runFailure(program, outputLimitText(), text, ErrorKind::Unreadable);
+    if (code != 0)
+        return runFailure(program, exitStatusText(code), text,
+                          loop->timedOut() ? ErrorKind::TimeLimit : ErrorKind::ExitCode);
     return std::string(trimSpace(text));
 }
 
@@ -402,11 +425,11 @@ Status runHidden(std::string_view program, const std::vector<std::string>& argum
     if (!waitKeepingWindowsPainted(process, deadline)) {
         TerminateProcess(process, 1);
         WaitForSingleObject(process, millisecondsUntil(deadlineIn(kKillWait)));
-        return Error{runLimitText(limit)};
+        return Error{runLimitText(limit), ErrorKind::TimeLimit};
     }
     DWORD code = 1;
     if (!GetExitCodeProcess(process, &code)) return Error{win32ErrorText(GetLastError())};
-    if (code != 0) return Error{exitStatusText(code)};
+    if (code != 0) return Error{exitStatusText(code), ErrorKind::ExitCode};
     return Status::success();
 }
 

@@ -52,6 +52,8 @@ void App::historySave(Snapshot snapshot) {
         std::unique_lock lock(mu);
         lastScan = snapshot.At;
         latest = snapshot;
+        scanError.clear();
+        auditFailure.reset();
         history.push_back(std::move(snapshot));
         if (history.size() > kHistoryLimit)
             history.erase(history.begin(), history.end() - kHistoryLimit);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <vector>
@@ -38,7 +39,11 @@ struct App {
     Config cfg;
     bool scanning = false;
     ZonedTime lastScan;
-    std::string scanError;  // text of the last failed audit; shown nowhere
+    // The last failed audit: its whole text, and what the Windows and
+    // settings pages show of it. Both stay while a new audit runs and go
+    // when one succeeds.
+    std::string scanError;
+    std::optional<AuditFailure> auditFailure;
     TrafficUsage usage;     // bytes by local day, added by the monitor
 
     const std::string base;  // fixed after creation, read without the lock
@@ -53,8 +58,8 @@ struct App {
     void changed() { changes.fetch_add(1, std::memory_order_release); }
     void liveChanged() { liveChanges.fetch_add(1, std::memory_order_release); }
 
-    // Makes a finished audit the latest, keeps the newest 60 and writes
-    // history.json from a copy, outside the lock.
+    // Makes a finished audit the latest, ends the last failure, keeps the
+    // newest 60 and writes history.json from a copy, outside the lock.
     void historySave(Snapshot snapshot);
     // Writes traffic-usage.json from a copy taken under the lock. The
     // monitor, the program's end and the session's end may save at once:

@@ -91,8 +91,17 @@ struct Live {
     double UsedMemGB = 0;
     // A published list is never changed afterwards, so readers may share it.
     std::vector<Adapter> Adapters;
-    std::string NetError;
+    std::string NetError;  // the last reading failed: its text
+    // The readings failed on several passes in a row: why, in the user's
+    // words; empty again after a good one.
+    std::string NetFailure;
     std::optional<int64_t> TCPCount;
+};
+
+// The last audit failed, and none has succeeded since (kept in memory only).
+struct AuditFailure {
+    ZonedTime at;
+    std::string reason;  // in the user's words: the cause and what PowerShell printed
 };
 
 struct Config {

@@ -9,17 +9,33 @@
 
 namespace vuko {
 
+// What went wrong with a child program, for a caller that tells the user
+// the cause in its own words; the text alone cannot tell a child ended at
+// its time limit from one that failed.
+enum class ErrorKind {
+    Other,
+    NotFound,    // the program is not on the search path
+    NotStarted,  // found, but could not be started
+    ExitCode,    // it ended with an exit code other than 0
+    TimeLimit,   // ended at its time limit
+    Unreadable,  // what it printed could not be read
+};
+
 // Error texts are Turkish and ready to be shown; a caller that adds context
 // writes its own text, ": " and the cause's text (see wrap).
 struct Error {
     std::string text;
+    ErrorKind kind = ErrorKind::Other;
+    // For a child program's failure: what it printed (cut short), or why it
+    // could not start.
+    std::string detail{};
 };
 
 inline Error wrap(std::string_view context, const Error& cause) {
     std::string t(context);
     t += ": ";
     t += cause.text;
-    return Error{std::move(t)};
+    return Error{std::move(t), cause.kind, cause.detail};
 }
 
 template <class T>

@@ -3,12 +3,20 @@
 #include "core/files.hpp"
 #include "core/zoned_time.hpp"
 #include "desktop/display_text.hpp"
+#include "desktop/failure_lines.hpp"
 #include "desktop/palette.hpp"
 #include "desktop/widgets.hpp"
 #include "reports/compare.hpp"
 #include "reports/fields.hpp"
 
 namespace vuko {
+
+namespace {
+
+// A failed audit's line takes this much room at the top of a card.
+constexpr int32_t kFailureLineRoom = 34;
+
+}  // namespace
 
 void windowsInfoPage(const frameContext& f) {
     painter& p = f.p;
@@ -18,10 +26,16 @@ void windowsInfoPage(const frameContext& f) {
     p.round(238, 161, f.CW(), H - 220, 17, colorCard);
 
     const std::vector<KV> rows = snapshotFields(f.data.latest);
-    if (rows.empty())
-        p.text(257, 180, W - 304, 40, "Rurozi bilgileri toplanıyor. Sağ üstten denetim başlatın.",
-               13, false, colorMuted);
     int32_t y = 181;
+    if (f.data.auditFailure) {
+        failureText(p, 257, 172, W - 304, 26, auditFailureLine(*f.data.auditFailure));
+        y += kFailureLineRoom;
+    }
+    if (rows.empty())
+        p.text(257, y - 1, W - 304, 40,
+               f.data.auditFailure ? "Sağ üstten denetimi yeniden başlatın."
+                                   : "Rurozi bilgileri toplanıyor. Sağ üstten denetim başlatın.",
+               13, false, colorMuted);
     for (const KV& row : rows) {
         // A row that detailLine leaves blank still takes its place.
         detailLine(p, 259, y, W - 310, row.Key, row.Value);
@@ -113,7 +127,8 @@ void settingsPage(const frameContext& f) {
     const int32_t W = f.W;
     sectionTitle(p, 238, 98, f.CW(), "Uygulama ayarları", "Windows başlangıcı ve uygulama yönetimi");
 
-    p.round(238, 159, f.CW(), 315, 17, colorCard);
+    const int32_t failureRoom = f.data.auditFailure ? kFailureLineRoom : 0;
+    p.round(238, 159, f.CW(), 315 + failureRoom, 17, colorCard);
     p.text(258, 176, W - 296, 30, "Windows ile otomatik başlat", 17, true, colorText);
     p.text(258, 211, W - 296, 25, "Oturum açıldığında uygulama sistem tepsisinde çalışır.", 12,
            false, colorMuted);
@@ -125,6 +140,8 @@ void settingsPage(const frameContext& f) {
     button(p, f.ui, "install", "Yönetici izniyle kur / güncelle", 258, 386, 300, 43, colorText);
     p.text(258, 442, W - 311, 19, "Programı kapatmak için tepsi simgesinden Çıkış'ı seçin.", 11,
            false, colorMuted);
+    if (f.data.auditFailure)
+        failureText(p, 258, 468, W - 311, 24, auditFailureLine(*f.data.auditFailure));
 }
 
 }  // namespace vuko

@@ -41,6 +41,7 @@ struct DesktopState {
     std::vector<trafficPoint> trafficHistory;  // oldest first
     ZonedTime lastTrafficAt;
     std::string statusText;
+    ZonedTime auditFailureTold;  // the failed audit the banner has told
     bool diagRunning = false;
     std::string diagOutput;
     windowHandle targetEdit = 0;

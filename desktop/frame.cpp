@@ -6,6 +6,7 @@
 
 #include "desktop/audit_pages.hpp"
 #include "desktop/connections_page.hpp"
+#include "desktop/failure_lines.hpp"
 #include "desktop/frame_data.hpp"
 #include "desktop/live_pages.hpp"
 #include "desktop/palette.hpp"
@@ -72,11 +73,13 @@ void sidebar(painter& p, int32_t H, DesktopState& ui) {
 
 bool liveDataMissing(const Live& live) { return live.At.isZero() || !live.NetError.empty(); }
 
-void waitingCard(painter& p, int32_t W) {
+void waitingCard(painter& p, int32_t W, const Live& live) {
     p.round(238, 159, W - 266, 128, 17, colorCard);
     p.text(258, 180, W - 301, 40, "Windows ağ ölçümleri alınıyor…", 19, true, colorText);
     p.text(258, 222, W - 301, 24, "Grafikler güvenilir sayaç verisi geldikten sonra gösterilir.",
            12, false, colorMuted);
+    // Readings that keep failing: why, while the monitor keeps trying.
+    if (!live.NetFailure.empty()) failureText(p, 258, 252, W - 301, 24, readingFailureLine(live.NetFailure));
 }
 
 void pageBody(const frameContext& f) {
@@ -115,11 +118,12 @@ void drawScreen(painter& p, int32_t W, int32_t H, DesktopState& ui, const App& a
     const frameData data = copyFrameData(app, ui);
     const bool livePage = ui.activeTab == 0 || ui.activeTab == 1;
     if (livePage && liveDataMissing(data.live)) {
-        waitingCard(p, W);
+        waitingCard(p, W, data.live);
         return;
     }
     pageBody(frameContext{p, ui, data, W, H});
 
+    announceAuditFailure(ui, data.auditFailure);
     if (!ui.statusText.empty()) {
         p.round(238, H - 67, W - 266, 28, 7, colorHighlight);
         p.text(251, H - 67, W - 290, 28, ui.statusText, 12, true, colorTeal);

@@ -1,5 +1,6 @@
 // One complete dashboard frame: header, sidebar, footer, the active page and
-// the status banner. Rebuilds the hit list while painting.
+// the status banner. Rebuilds the hit list while painting, and puts a failed
+// audit not yet told into the banner of the frame that shows it.
 #pragma once
 
 #include <cstdint>

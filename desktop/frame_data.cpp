@@ -37,6 +37,7 @@ frameData copyFrameData(const App& app, const DesktopState& ui) {
         d.latest = app.latest;
         d.cfg = app.cfg;
         d.lastScan = app.lastScan;
+        d.auditFailure = app.auditFailure;
         d.historyCount = app.history.size();
         if (app.history.size() >= 2)
             d.lastTwo = auditPair{app.history[app.history.size() - 2], app.history.back()};

@@ -38,6 +38,7 @@ struct frameData {
     Snapshot latest;
     Config cfg;
     ZonedTime lastScan;
+    std::optional<AuditFailure> auditFailure;
     size_t historyCount = 0;
     // The two newest audits of the history, when it holds at least two: the
     // only ones any page looks at, so the rest is not copied.

@@ -23,9 +23,10 @@ constexpr colorRef colorLine = 0x00EAE5D6;
 constexpr colorRef colorOrange = 0x003492ED;
 constexpr colorRef colorHighlight = 0x00F9F8E5;  // pale turquoise
 constexpr colorRef colorNavActive = 0x00544717;
-// Warnings and failures, readable on the white cards.
-constexpr colorRef colorWarning = 0x00007DB8;  // #B87D00, amber
-constexpr colorRef colorAlert = 0x002828C6;    // #C62828, red
+// Amber and red for what needs the user's eye; both dark enough to read
+// as 12-px text on white (contrast above 4.5:1).
+constexpr colorRef colorWarning = 0x000953B4;  // #B45309
+constexpr colorRef colorAlert = 0x002828C6;    // #C62828
 
 // Colours used at a single place each.
 constexpr colorRef colorSidebarCaption = 0x00ABA373;
@@ -36,5 +37,6 @@ constexpr colorRef colorBarTrack = 0x00F5F2E7;
 
 static_assert(rgb(0x0F, 0x23, 0x36) == colorSidebar);
 static_assert(rgb(0xED, 0x92, 0x34) == colorOrange);
+static_assert(rgb(0xC6, 0x28, 0x28) == colorAlert);
 
 }  // namespace vuko

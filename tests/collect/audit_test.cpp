@@ -6,6 +6,7 @@
 #include <future>
 #include <stdexcept>
 
+#include "collect/command_line.hpp"
 #include "collect/scripts.hpp"
 #include "core/files.hpp"
 #include "core/programs.hpp"
@@ -297,6 +298,89 @@ TEST(Scan, FailedAuditAllowsTheNextOne) {
     EXPECT_FALSE(app->scanning);
     EXPECT_EQ(app->scanError, "");
     EXPECT_EQ(app->history.size(), 1u);
+}
+
+// A failed audit is shown until one succeeds: through the next audit that
+// runs, and again after a second failure with that one's time and reason.
+TEST(Scan, FailureStaysWhileTheNextAuditRunsAndGoesWhenOneSucceeds) {
+    TempApp app;
+    const ZonedTime before = nowLocal();
+    PlatformAudit refused = [] {
+        return scanPlatform([](Deadline, std::string_view, const std::vector<std::string>&) -> Result<std::string> {
+            return runFailure("powershell.exe", exitStatusText(1),
+                              "Bu sistemde betik çalıştırma devre dışı.\r\nAt line:1 char:1\r\n", ErrorKind::ExitCode);
+        });
+    };
+    TrackedAudit first = tracked(refused);
+    ASSERT_TRUE(scan(*app, std::move(first.audit)));
+    ASSERT_TRUE(first.endedWithin());
+    std::optional<AuditFailure> shown;
+    {
+        std::shared_lock lock(app->mu);
+        ASSERT_TRUE(app->auditFailure.has_value());
+        shown = app->auditFailure;
+        EXPECT_EQ(app->scanError, "powershell.exe: exit status 1: Bu sistemde betik çalıştırma devre dışı.\r\nAt line:1 char:1\r\n");
+    }
+    EXPECT_EQ(shown->reason, "PowerShell betik çalıştırmayı engelledi: Bu sistemde betik çalıştırma devre dışı.");
+    EXPECT_GE(shown->at.unixNanos(), before.unixNanos());
+    EXPECT_LE(shown->at.unixNanos(), nowLocal().unixNanos());
+
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    TrackedAudit second = tracked([released] {
+        released.wait();
+        return Result<Snapshot>(Error{"PowerShell yanıt vermedi", ErrorKind::TimeLimit});
+    });
+    ASSERT_TRUE(scan(*app, std::move(second.audit)));
+    {
+        std::shared_lock lock(app->mu);
+        EXPECT_TRUE(app->scanning);
+        ASSERT_TRUE(app->auditFailure.has_value());  // still shown while it runs
+        EXPECT_TRUE(app->auditFailure->at.sameInstant(shown->at));
+        EXPECT_FALSE(app->scanError.empty());
+    }
+    release.set_value();
+    ASSERT_TRUE(second.endedWithin());
+    {
+        std::shared_lock lock(app->mu);
+        ASSERT_TRUE(app->auditFailure.has_value());
+        EXPECT_EQ(app->auditFailure->reason, "süre sınırı aşıldı");
+        EXPECT_GE(app->auditFailure->at.unixNanos(), shown->at.unixNanos());
+    }
+
+    TrackedAudit good = tracked(reporting(kReport));
+    ASSERT_TRUE(scan(*app, std::move(good.audit)));
+    ASSERT_TRUE(good.endedWithin());
+    std::shared_lock lock(app->mu);
+    EXPECT_FALSE(app->auditFailure.has_value());
+    EXPECT_EQ(app->scanError, "");
+    EXPECT_EQ(app->history.size(), 1u);
+}
+
+// Failed audits write no file: history.json stays as it was.
+TEST(AuditTask, FailureWritesNoFile) {
+    TempApp app;
+    app->scanning = true;
+    runAuditTask(*app, reporting(kReport));
+    Result<std::string> saved = readFile(historyPath(*app));
+    ASSERT_TRUE(saved.ok());
+    app->scanning = true;
+    runAuditTask(*app, [] { return Result<Snapshot>(Error{"powershell.exe: exit status 1: ", ErrorKind::ExitCode}); });
+    EXPECT_TRUE(app->auditFailure.has_value());
+    EXPECT_EQ(app->history.size(), 1u);
+    Result<std::string> after = readFile(historyPath(*app));
+    ASSERT_TRUE(after.ok());
+    EXPECT_EQ(*after, *saved);
+}
+
+TEST(ScanPlatform, RunnerFailureKeepsItsKindAndWhatWasPrinted) {
+    const Error refused = runFailure("powershell.exe", exitStatusText(1), "blocked", ErrorKind::ExitCode);
+    const Error e = scanPlatform([&](Deadline, std::string_view, const std::vector<std::string>&) -> Result<std::string> {
+                        return refused;
+                    }).error();
+    EXPECT_EQ(e.text, refused.text);
+    EXPECT_EQ(e.kind, ErrorKind::ExitCode);
+    EXPECT_EQ(e.detail, "blocked");
 }
 
 }  // namespace

@@ -84,24 +84,30 @@ TEST(CommandLine, EveryArgumentArrivesWhole) {
 
 TEST(CommandLine, FailureTextCutsOutputAt350Bytes) {
     const std::string out400(400, 'x');
-    const Error e = runFailure("helper.exe", exitStatusText(1), out400);
+    const Error e = runFailure("helper.exe", exitStatusText(1), out400, ErrorKind::ExitCode);
     EXPECT_EQ(e.text, "helper.exe: exit status 1: " + std::string(350, 'x') + "\xE2\x80\xA6");
+    // The kind and what was printed travel beside the text.
+    EXPECT_EQ(e.kind, ErrorKind::ExitCode);
+    EXPECT_EQ(e.detail, std::string(350, 'x') + "\xE2\x80\xA6");
+    EXPECT_EQ(wrap("Denetim", e).kind, ErrorKind::ExitCode);
+    EXPECT_EQ(wrap("Denetim", e).detail, e.detail);
 
     const std::string out350(350, 'y');
-    EXPECT_EQ(runFailure("helper.exe", exitStatusText(2), out350).text,
+    EXPECT_EQ(runFailure("helper.exe", exitStatusText(2), out350, ErrorKind::ExitCode).text,
               "helper.exe: exit status 2: " + out350);
 
     // Counted in bytes: a two-byte letter at the cut is split.
     const std::string turkish = std::string(349, 'a') + "ğ";
-    const std::string cut = runFailure("p", "f", turkish + "z").text;
+    const std::string cut = runFailure("p", "f", turkish + "z", ErrorKind::ExitCode).text;
     EXPECT_EQ(cut, "p: f: " + std::string(349, 'a') + "\xC4" + "\xE2\x80\xA6");
 
     EXPECT_EQ(exitStatusText(3221225477UL), "exit status 3221225477");
 }
 
 TEST(CommandLine, NotFoundErrorEndsWithEmptyOutput) {
-    EXPECT_EQ(runFailure("powershell.exe", notFoundText("powershell.exe"), "").text,
-              "powershell.exe: exec: \"powershell.exe\": executable file not found in %PATH%: ");
+    const Error e = runFailure("powershell.exe", notFoundText("powershell.exe"), "", ErrorKind::NotFound);
+    EXPECT_EQ(e.text, "powershell.exe: exec: \"powershell.exe\": executable file not found in %PATH%: ");
+    EXPECT_EQ(e.kind, ErrorKind::NotFound);
 }
 
 TEST(SearchPath, SearchesOnlyAbsolutePathFolders) {

@@ -5,6 +5,7 @@
 #include <deque>
 #include <mutex>
 
+#include "collect/command_line.hpp"
 #include "collect/ticker.hpp"
 #include "core/usage.hpp"
 #include "test_support.hpp"
@@ -254,6 +255,41 @@ TEST(Monitor, FailedFirstReadingPublishesNoAdapters) {
     run.run(2);
     EXPECT_TRUE(run.published[0].Adapters.empty());
     EXPECT_EQ(run.published[1].Adapters.at(0).DownMbps, 0);  // no earlier good reading
+}
+
+// Readings that keep failing: the second failed pass in a row says why,
+// every pass still reads, and the first good one ends it.
+TEST(Monitor, SecondFailedReadingInARowSaysWhyUntilAGoodOne) {
+    TempApp app;
+    MonitorRun run(*app);
+    const Error refused = runFailure("powershell.exe", exitStatusText(1),
+                                     "This program is blocked by group policy.\r\n", ErrorKind::ExitCode);
+    const Error table{"Ağ sayaçları okunamadı: GetIfTable2: Erişim engellendi."};
+    run.readings.push_back(good({counters("Ethernet", 0, 0)}));
+    run.readings.push_back(refused);
+    run.readings.push_back(refused);
+    run.readings.push_back(table);
+    run.readings.push_back(good({counters("Ethernet", 5000000, 0)}));
+    run.readings.push_back(table);
+    run.readings.push_back(table);
+    run.run(7);
+    ASSERT_EQ(run.published.size(), 7u);
+    EXPECT_TRUE(run.readings.empty());  // one reading on every pass
+    const std::string shown[] = {
+        "",
+        "",
+        "PowerShell betik çalıştırmayı engelledi: This program is blocked by group policy.",
+        "Ağ sayaçları okunamadı: GetIfTable2: Erişim engellendi.",
+        "",
+        "",
+        "Ağ sayaçları okunamadı: GetIfTable2: Erişim engellendi.",
+    };
+    for (size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(run.published[i].NetFailure, shown[i]) << i;
+        EXPECT_EQ(run.published[i].NetError.empty(), i == 0 || i == 4) << i;
+    }
+    // The good pass measured from the last good reading, 16 s before.
+    EXPECT_EQ(run.published[4].Adapters.at(0).DownMbps, 2.5);
 }
 
 TEST(Monitor, CpuAlertInThirdPassThenAfterQuietTime) {

@@ -117,6 +117,8 @@ TEST_F(Runner, FailureTextCarriesExitStatusAndCutOutput) {
         Result<std::string> r = run(c.args);
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error().text, c.want);
+        EXPECT_EQ(r.error().kind, ErrorKind::ExitCode) << c.want;
+        EXPECT_EQ(c.want.substr(c.want.size() - r.error().detail.size()), r.error().detail);
     }
 }
 
@@ -126,6 +128,9 @@ TEST_F(Runner, TimeLimitKillsTheChild) {
     const auto took = std::chrono::steady_clock::now() - start;
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().text, "vuko_helper.exe: exit status 1: started");
+    // The text reads as an exit code; the kind tells the time limit.
+    EXPECT_EQ(r.error().kind, ErrorKind::TimeLimit);
+    EXPECT_EQ(r.error().detail, "started");
     EXPECT_GE(took, 1s);
     EXPECT_LT(took, 2s) << "returned long after the time limit";
 }
@@ -136,6 +141,7 @@ TEST_F(Runner, LimitAlreadyPassedStartsNothing) {
         hiddenOutput(std::chrono::steady_clock::now() - 1ms, "vuko_helper.exe", {"touch", marker});
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().text, "vuko_helper.exe: context deadline exceeded: ");
+    EXPECT_EQ(r.error().kind, ErrorKind::TimeLimit);
     EXPECT_FALSE(pathExists(marker));
 }
 
@@ -155,6 +161,7 @@ TEST_F(Runner, AChildThatFloodsForeverIsEndedAtTheOutputLimit) {
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error().text,
                   "vuko_helper.exe: çıktı 4 MiB sınırını aştı: " + std::string(350, 'f') + kEllipsis);
+        EXPECT_EQ(r.error().kind, ErrorKind::Unreadable);
         EXPECT_LT(took, 20s) << "ended by the time limit, not by the output limit";
     }
 }
@@ -165,6 +172,7 @@ TEST_F(Runner, FloodingChildIsStillKilledAtTheLimit) {
     const auto took = std::chrono::steady_clock::now() - start;
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().text.substr(0, 33), "vuko_helper.exe: exit status 1: f");
+    EXPECT_EQ(r.error().kind, ErrorKind::TimeLimit);
     EXPECT_LT(took, 4s);
 }
 
@@ -244,6 +252,7 @@ TEST_F(Runner, ProgramIsTakenFromPathFoldersOnly) {
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().text,
               "vuko_probe.exe: exec: \"vuko_probe.exe\": executable file not found in %PATH%: ");
+    EXPECT_EQ(r.error().kind, ErrorKind::NotFound);
     r = hiddenOutput(deadlineIn(30s), "runner_helper.exe", {"touch", marker});
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().text,
@@ -260,10 +269,12 @@ TEST_F(Runner, RunHiddenReportsExitStatus) {
     s = runHidden("vuko_helper.exe", {"exit", "3"});
     ASSERT_FALSE(s.ok());
     EXPECT_EQ(s.error().text, "exit status 3");
+    EXPECT_EQ(s.error().kind, ErrorKind::ExitCode);
 
     s = runHidden("vuko_missing.exe", {});
     ASSERT_FALSE(s.ok());
     EXPECT_EQ(s.error().text, "exec: \"vuko_missing.exe\": executable file not found in %PATH%");
+    EXPECT_EQ(s.error().kind, ErrorKind::NotFound);
 }
 
 TEST_F(Runner, RunHiddenEndsAChildThatHangs) {
@@ -273,6 +284,7 @@ TEST_F(Runner, RunHiddenEndsAChildThatHangs) {
     const auto took = std::chrono::steady_clock::now() - start;
     ASSERT_FALSE(s.ok());
     EXPECT_EQ(s.error().text, "2 saniyelik süre sınırı aşıldı");
+    EXPECT_EQ(s.error().kind, ErrorKind::TimeLimit);
     EXPECT_GE(took, 2s);
     EXPECT_LT(took, 5s);
     // The call returns only once the child has gone.

@@ -30,29 +30,49 @@ struct clientSize {
 };
 constexpr clientSize kSizes[] = {{770, 580}, {1230, 805}, {1920, 1080}, {2560, 1440}};
 
+void expectWholeFiguresAndApartTexts(const Frame& f, const std::string& where) {
+    for (const drawCall& c : f.p.of(drawKind::text)) {
+        if (!c.whole) continue;
+        EXPECT_EQ(c.text.find("…"), std::string::npos) << where << ": " << c.text;
+        EXPECT_LE(measured(c), c.w) << where << ": " << c.text << " at " << c.size;
+    }
+    for (const drawCall& card : f.p.of(drawKind::round)) {
+        if (card.colour != colorCard) continue;
+        std::vector<drawCall> texts;
+        for (const drawCall& c : f.p.of(drawKind::text))
+            if (inside(c, card)) texts.push_back(c);
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = i + 1; j < texts.size(); ++j)
+                EXPECT_FALSE(intersect(inkBox(texts[i]), inkBox(texts[j])))
+                    << where << ": \"" << texts[i].text << "\" and \"" << texts[j].text << "\"";
+    }
+}
+
+std::string placeOf(int64_t tab, clientSize s) {
+    return "tab " + std::to_string(tab) + " at " + std::to_string(s.W) + "x" + std::to_string(s.H);
+}
+
 TEST(TextLayout, FiguresAreWholeAndTextsOfACardNeverMeet) {
     for (int64_t tab = 0; tab < kTabCount; ++tab) {
         for (const clientSize s : kSizes) {
             Frame f(tab);
             f.paint(s.W, s.H);
-            const std::string where = "tab " + std::to_string(tab) + " at " + std::to_string(s.W) +
-                                      "x" + std::to_string(s.H);
-            for (const drawCall& c : f.p.of(drawKind::text)) {
-                if (!c.whole) continue;
-                EXPECT_EQ(c.text.find("…"), std::string::npos) << where << ": " << c.text;
-                EXPECT_LE(measured(c), c.w) << where << ": " << c.text << " at " << c.size;
-            }
-            for (const drawCall& card : f.p.of(drawKind::round)) {
-                if (card.colour != colorCard) continue;
-                std::vector<drawCall> texts;
-                for (const drawCall& c : f.p.of(drawKind::text))
-                    if (inside(c, card)) texts.push_back(c);
-                for (size_t i = 0; i < texts.size(); ++i)
-                    for (size_t j = i + 1; j < texts.size(); ++j)
-                        EXPECT_FALSE(intersect(inkBox(texts[i]), inkBox(texts[j])))
-                            << where << ": \"" << texts[i].text << "\" and \"" << texts[j].text
-                            << "\"";
-            }
+            expectWholeFiguresAndApartTexts(f, placeOf(tab, s));
+        }
+    }
+}
+
+// The same with every failure line shown: a failed audit, and readings that
+// keep failing (the waiting card on the live pages).
+TEST(TextLayout, FailureLinesMeetNoOtherText) {
+    for (int64_t tab = 0; tab < kTabCount; ++tab) {
+        for (const clientSize s : kSizes) {
+            Frame f(tab);
+            f.app->auditFailure = AuditFailure{f.app->latest.At, std::string(200, 'x')};
+            f.app->live.NetError = "powershell.exe: exit status 1: ";
+            f.app->live.NetFailure = "PowerShell betik çalıştırmayı engelledi: " + std::string(80, 'y');
+            f.paint(s.W, s.H);
+            expectWholeFiguresAndApartTexts(f, placeOf(tab, s) + " with failures");
         }
     }
 }
