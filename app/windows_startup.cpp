@@ -34,8 +34,9 @@ bool showRunningInstance() {
 class WindowsInstance final : public InstanceParts {
 public:
     void startMonitor(App& app) override {
-        std::thread([&app] { monitor(app, MonitorHooks{notifyTray, showTrayFigures, [] { refreshSoon(); }}); })
-            .detach();
+        std::thread([&app] {
+            monitor(app, MonitorHooks{notifyTray, showTrayFigures, [] { refreshSoon(); }, trayReady});
+        }).detach();
     }
     void startTray(App& app) override { std::thread([&app] { vuko::startTray(app); }).detach(); }
     void startFirstAudit(App& app) override { (void)scan(app); }

@@ -48,15 +48,6 @@ std::string daysLeftText(const QuotaStatus& s) {
 
 }  // namespace
 
-bool correctQuotaSettings(QuotaSettings& q) {
-    const QuotaSettings before = q;
-    if (!(q.limitGB >= 0)) q.limitGB = 0;  // negative or not a number
-    if (q.limitGB > kMaxQuotaGB) q.limitGB = kMaxQuotaGB;
-    if (q.startDay < 1) q.startDay = 1;
-    if (q.startDay > kMaxQuotaStartDay) q.startDay = kMaxQuotaStartDay;
-    return before.startDay != q.startDay || before.limitGB != q.limitGB;
-}
-
 QuotaCycle quotaCycle(int64_t day, int startDay) {
     int64_t year = 0;
     int month = 0, dayOfMonth = 0;
@@ -104,7 +95,7 @@ std::optional<QuotaBalloon> quotaBalloon(const QuotaStatus& status, const QuotaS
     if (given.Cycle != cycle || given.Limit != status.limit || given.Adapter != settings.adapter)
         given = QuotaWarnings{cycle, status.limit, settings.adapter};
 
-    const std::string usedOfLimit = quotaGB(double(status.used)) + " / " + quotaGB(double(status.limit));
+    const std::string usedOfLimit = quotaSize(double(status.used)) + " / " + quotaSize(double(status.limit));
     const double fraction = status.fraction();
     if (fraction >= 1.0) {
         if (given.Reached) return std::nullopt;
@@ -121,15 +112,19 @@ std::optional<QuotaBalloon> quotaBalloon(const QuotaStatus& status, const QuotaS
     if (status.dayOfCycle >= 3 && status.estimate && *status.estimate > double(status.limit) && !given.Heading) {
         given.Heading = true;
         return QuotaBalloon{QuotaWarning::Heading, "Veri kotası bu hızla aşılacak",
-                            "Bu hızla dönem sonunda " + quotaGB(*status.estimate) + " kullanılacak (kota " +
-                                quotaGB(double(status.limit)) + "), " + daysLeftText(status)};
+                            "Bu hızla dönem sonunda " + quotaSize(*status.estimate) + " kullanılacak (kota " +
+                                quotaSize(double(status.limit)) + "), " + daysLeftText(status)};
     }
     return std::nullopt;
 }
 
-std::string quotaGB(double bytes) {
+std::string quotaSize(double bytes) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.1f GB", bytes / kBytesPerGB);
+    // 1023.96 MB would print as "1024.0 MB": it belongs to the gigabytes.
+    if (bytes / (1024.0 * 1024.0) < 1023.95)
+        std::snprintf(text, sizeof text, "%.1f MB", bytes / (1024.0 * 1024.0));
+    else
+        std::snprintf(text, sizeof text, "%.1f GB", bytes / kBytesPerGB);
     return text;
 }
 

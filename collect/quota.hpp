@@ -8,23 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/quota_settings.hpp"
 #include "core/usage.hpp"
 #include "core/zoned_time.hpp"
 
 namespace vuko {
 
 inline constexpr double kBytesPerGB = 1024.0 * 1024.0 * 1024.0;
-inline constexpr int kMaxQuotaStartDay = 28;  // every month has it
-inline constexpr double kMaxQuotaGB = 1.0e6;
-
-struct QuotaSettings {
-    double limitGB = 0;  // 0: no quota
-    int startDay = 1;
-    std::string adapter;  // empty: all adapters
-};
-
-// Out-of-range values become the nearest valid one; true when any changed.
-bool correctQuotaSettings(QuotaSettings& q);
 
 // The cycle holding a local date: [start, end) in days since 1970.
 struct QuotaCycle {
@@ -53,17 +43,6 @@ struct QuotaStatus {
 std::optional<QuotaStatus> quotaStatus(const TrafficUsage& usage, const QuotaSettings& settings,
                                        const ZonedTime& now);
 
-// Which warnings were given in one cycle, for one limit and adapter; kept
-// in traffic-usage.json so a restart does not repeat them.
-struct QuotaWarnings {
-    std::string Cycle;  // the cycle's first date, "2026-12-15"; empty: none given
-    uint64_t Limit = 0;
-    std::string Adapter;
-    bool Near = false;      // 80 %
-    bool Reached = false;   // 100 %
-    bool Heading = false;   // the estimate passes the limit
-};
-
 enum class QuotaWarning { Near, Reached, Heading };
 
 struct QuotaBalloon {
@@ -72,14 +51,16 @@ struct QuotaBalloon {
     std::string text;
 };
 
-// The warning this reading raises, if any, and the warnings state updated
-// for it. At most one per call: a pass across 80 % and 100 % gives only the
-// 100 % one, and each is given once per cycle.
+// The warning this reading raises, if any, and the warnings state (kept in
+// traffic-usage.json) updated for it. At most one per call: a pass across
+// 80 % and 100 % gives only the 100 % one, and each is given once per
+// cycle.
 std::optional<QuotaBalloon> quotaBalloon(const QuotaStatus& status, const QuotaSettings& settings,
                                          QuotaWarnings& given);
 
-// "40.0 GB", as the page and the balloons write a quota's bytes.
-std::string quotaGB(double bytes);
+// A quota's bytes as the page and the balloons write them: "40.0 GB", and
+// below a gigabyte "51.2 MB", so a small quota does not read "0.1 GB".
+std::string quotaSize(double bytes);
 
 // The limit typed into the form: a number of GB with a decimal point or
 // comma, above 0 and at most kMaxQuotaGB; 0 turns the quota off.

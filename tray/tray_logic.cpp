@@ -1,6 +1,7 @@
 #include "tray/tray_logic.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/text.hpp"
@@ -39,13 +40,20 @@ void copyUTF16(char16_t* buffer, size_t units, std::string_view text) {
     std::fill(buffer + n, buffer + units, u'\0');
 }
 
-std::string trayTip(double downMbps, double upMbps, uint64_t todayBytes) {
+std::string trayTip(double downMbps, double upMbps, uint64_t todayBytes, std::optional<double> quotaUsed) {
     const std::string rates = formatText("↓ %.1f Mbps ↑ %.1f Mbps", downMbps, upMbps);
     const std::string today = " · Bugün " + byteSizeText(todayBytes);
-    for (const std::string& tip : {std::string(kTrayTipName) + "\n" + rates + today,
-                                   std::string(kTrayTipName) + "\n" + rates})
+    const std::string name(kTrayTipName);
+    std::string quota;
+    if (quotaUsed) {
+        // Whole percents, never rounded up to a threshold not yet reached.
+        const double percent = std::floor(std::max(0.0, *quotaUsed) * 100);
+        quota = percent > 999 ? " · Kota %999+" : formatText(" · Kota %%%.0f", percent);
+    }
+    for (const std::string& tip : {name + "\n" + rates + today + quota, name + "\n" + rates + today,
+                                   name + "\n" + rates})
         if (toUtf16(tip).size() <= kTrayTipUnits) return tip;
-    return std::string(kTrayTipName);
+    return name;
 }
 
 }  // namespace vuko

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 namespace vuko {
 namespace {
 
@@ -86,7 +89,9 @@ TEST(QuotaStatus, UsedLeftPerDayAndEstimate) {
         EXPECT_EQ(s->dayOfCycle, c.dayOfCycle) << c.what;
         EXPECT_EQ(s->daysLeft, c.daysLeft) << c.what;
         ASSERT_EQ(s->estimate.has_value(), c.estimate.has_value()) << c.what;
-        if (c.estimate) EXPECT_NEAR(*s->estimate, *c.estimate, 1.0) << c.what;
+        if (c.estimate) {
+            EXPECT_NEAR(*s->estimate, *c.estimate, 1.0) << c.what;
+        }
     }
 }
 
@@ -164,6 +169,20 @@ TEST(QuotaBalloon, TextsSayTheFigures) {
     b = quotaBalloon(*s, q, given);
     ASSERT_TRUE(b);
     EXPECT_EQ(b->text, "Kotanın %100'ü kullanıldı: 50.1 GB / 50.0 GB, 6 gün kaldı");
+
+    // A quota below a gigabyte in megabytes; the heading warning its estimate.
+    const QuotaSettings small{0.0625, 1, ""};
+    QuotaWarnings smallGiven;
+    s = quotaStatus(usageOn({{"2026-12-31", "eth0", 52 * 1024 * 1024}}), small, at(2026, 12, 31));
+    b = quotaBalloon(*s, small, smallGiven);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->text, "Kotanın %80'i kullanıldı: 52.0 MB / 64.0 MB, 1 gün kaldı");
+    QuotaWarnings headingGiven;
+    s = quotaStatus(usageOn({{"2026-12-03", "eth0", 25 * kGiB}}), q, at(2026, 12, 3));  // 25 / 2.5 × 31
+    b = quotaBalloon(*s, q, headingGiven);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->title, "Veri kotası bu hızla aşılacak");
+    EXPECT_EQ(b->text, "Bu hızla dönem sonunda 310.0 GB kullanılacak (kota 50.0 GB), 29 gün kaldı");
 }
 
 TEST(QuotaBalloon, AnotherLimitOrAdapterIsAQuotaOfItsOwn) {
@@ -174,25 +193,59 @@ TEST(QuotaBalloon, AnotherLimitOrAdapterIsAQuotaOfItsOwn) {
     EXPECT_EQ(warningsFor({{at(2026, 12, 1, 15), 17 * kGiB}}, QuotaSettings{20, 1, "eth0"}, given).size(), 1u);
 }
 
-TEST(QuotaSettings, OutOfRangeValuesBecomeTheNearestValidOne) {
+TEST(QuotaSettings, OutOfRangeValuesBecomeTheNearestValidOneAndTheRestIsLeft) {
     struct Case {
-        QuotaSettings in, out;
+        double limit;
+        int64_t day;
+        double wantLimit;
+        int64_t wantDay;
         bool changed;
     } cases[] = {
-        {{50, 15, "eth0"}, {50, 15, "eth0"}, false},
-        {{-3, 1, ""}, {0, 1, ""}, true},
-        {{2e9, 1, ""}, {kMaxQuotaGB, 1, ""}, true},
-        {{5, 0, ""}, {5, 1, ""}, true},
-        {{5, -7, ""}, {5, 1, ""}, true},
-        {{5, 29, ""}, {5, 28, ""}, true},
-        {{5, 31, ""}, {5, 28, ""}, true},
+        {50, 15, 50, 15, false},
+        {0, 1, 0, 1, false},
+        {0.0625, 28, 0.0625, 28, false},
+        {-3, 1, 0, 1, true},
+        {2e9, 1, kMaxQuotaGB, 1, true},
+        {std::nan(""), 1, 0, 1, true},
+        {5, 0, 5, 1, true},
+        {5, -7, 5, 1, true},
+        {5, 29, 5, 28, true},
+        {5, 31, 5, 28, true},
+        {5, INT64_MAX, 5, 28, true},
+        {5, INT64_MIN, 5, 1, true},
     };
-    for (Case c : cases) {
-        EXPECT_EQ(correctQuotaSettings(c.in), c.changed);
-        EXPECT_EQ(c.in.limitGB, c.out.limitGB);
-        EXPECT_EQ(c.in.startDay, c.out.startDay);
-        EXPECT_EQ(c.in.adapter, c.out.adapter);
+    for (const Case& c : cases) {
+        Config cfg;
+        cfg.CPULimit = 75;
+        cfg.Notify = false;
+        cfg.DataLimitGB = c.limit;
+        cfg.DataLimitStartDay = c.day;
+        cfg.DataLimitAdapter = "Wi-Fi";
+        EXPECT_EQ(correctQuotaSettings(cfg), c.changed) << c.limit << " " << c.day;
+        EXPECT_EQ(cfg.DataLimitGB, c.wantLimit) << c.limit;
+        EXPECT_EQ(cfg.DataLimitStartDay, c.wantDay) << c.day;
+        EXPECT_EQ(cfg.DataLimitAdapter, "Wi-Fi");
+        EXPECT_EQ(cfg.CPULimit, 75);
+        EXPECT_FALSE(cfg.Notify);
     }
+    Config wild;
+    wild.DataLimitStartDay = 1000;
+    wild.DataLimitGB = -1;
+    const QuotaSettings q = quotaSettings(wild);
+    EXPECT_EQ(q.startDay, 28);
+    EXPECT_EQ(q.limitGB, 0);
+}
+
+TEST(QuotaSize, MegabytesBelowAGigabyte) {
+    const std::pair<double, const char*> cases[] = {
+        {0, "0.0 MB"},
+        {51.2 * 1024 * 1024, "51.2 MB"},
+        {1023.9 * 1024 * 1024, "1023.9 MB"},
+        {1023.96 * 1024 * 1024, "1.0 GB"},
+        {40.0 * double(kGiB), "40.0 GB"},
+        {2048.0 * double(kGiB), "2048.0 GB"},
+    };
+    for (const auto& [bytes, text] : cases) EXPECT_EQ(quotaSize(bytes), text) << bytes;
 }
 
 TEST(QuotaForm, LimitWithPointOrCommaAndStartDayInRange) {
