@@ -1,5 +1,6 @@
 #include "collect/quota.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -128,6 +129,12 @@ std::string quotaSize(double bytes) {
     return text;
 }
 
+std::string quotaPercentText(double fraction) {
+    const double percent = std::floor(std::max(0.0, fraction) * 100);
+    if (!(percent <= 999)) return "%999+";
+    return "%" + std::to_string(static_cast<int>(percent));
+}
+
 std::optional<double> parseQuotaGB(std::string_view text) {
     std::string number(text);
     for (char& ch : number)
@@ -138,6 +145,12 @@ std::optional<double> parseQuotaGB(std::string_view text) {
     if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
     if (value > kMaxQuotaGB) return std::nullopt;
     return value;
+}
+
+std::string formatQuotaGB(double gb) {
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, gb, std::chars_format::fixed);
+    return error == std::errc() ? std::string(text, end) : std::string();
 }
 
 std::optional<int> parseQuotaStartDay(std::string_view text) {

@@ -62,9 +62,16 @@ std::optional<QuotaBalloon> quotaBalloon(const QuotaStatus& status, const QuotaS
 // below a gigabyte "51.2 MB", so a small quota does not read "0.1 GB".
 std::string quotaSize(double bytes);
 
+// How much of the quota is used, in whole percents never rounded up to a
+// threshold not yet reached: "%82", "%100", above 999 "%999+".
+std::string quotaPercentText(double fraction);
+
 // The limit typed into the form: a number of GB with a decimal point or
 // comma, above 0 and at most kMaxQuotaGB; 0 turns the quota off.
 std::optional<double> parseQuotaGB(std::string_view text);
+// The limit as the form shows it: the shortest text that reads back the
+// same ("50", "12.5", "0.0625").
+std::string formatQuotaGB(double gb);
 // The start day typed into the form: a whole number from 1 to 28.
 std::optional<int> parseQuotaStartDay(std::string_view text);
 

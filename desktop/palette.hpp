@@ -23,6 +23,9 @@ constexpr colorRef colorLine = 0x00EAE5D6;
 constexpr colorRef colorOrange = 0x003492ED;
 constexpr colorRef colorHighlight = 0x00F9F8E5;  // pale turquoise
 constexpr colorRef colorNavActive = 0x00544717;
+// Readable as text on white (contrast above 4.5:1): amber and red.
+constexpr colorRef colorWarning = rgb(0xA8, 0x62, 0x00);
+constexpr colorRef colorAlert = rgb(0xC4, 0x26, 0x26);
 
 // Colours used at a single place each.
 constexpr colorRef colorSidebarCaption = 0x00ABA373;

@@ -1,9 +1,9 @@
 #include "tray/tray_logic.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
+#include "collect/quota.hpp"
 #include "core/text.hpp"
 #include "desktop/text_format.hpp"
 
@@ -44,12 +44,7 @@ std::string trayTip(double downMbps, double upMbps, uint64_t todayBytes, std::op
     const std::string rates = formatText("↓ %.1f Mbps ↑ %.1f Mbps", downMbps, upMbps);
     const std::string today = " · Bugün " + byteSizeText(todayBytes);
     const std::string name(kTrayTipName);
-    std::string quota;
-    if (quotaUsed) {
-        // Whole percents, never rounded up to a threshold not yet reached.
-        const double percent = std::floor(std::max(0.0, *quotaUsed) * 100);
-        quota = percent > 999 ? " · Kota %999+" : formatText(" · Kota %%%.0f", percent);
-    }
+    const std::string quota = quotaUsed ? " · Kota " + quotaPercentText(*quotaUsed) : std::string();
     for (const std::string& tip : {name + "\n" + rates + today + quota, name + "\n" + rates + today,
                                    name + "\n" + rates})
         if (toUtf16(tip).size() <= kTrayTipUnits) return tip;

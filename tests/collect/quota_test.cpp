@@ -262,6 +262,9 @@ TEST(QuotaForm, LimitWithPointOrCommaAndStartDayInRange) {
     } days[] = {{"1", 1}, {"28", 28}, {"15", 15}, {"0", std::nullopt}, {"29", std::nullopt},
                 {"", std::nullopt}, {"3a", std::nullopt}, {"-2", std::nullopt}};
     for (const Day& c : days) EXPECT_EQ(parseQuotaStartDay(c.text), c.value) << c.text;
+    for (const double gb : {50.0, 12.5, 0.0625, 0.1, 1e6, 0.0}) EXPECT_EQ(parseQuotaGB(formatQuotaGB(gb)), gb) << gb;
+    EXPECT_EQ(formatQuotaGB(50), "50");
+    EXPECT_EQ(formatQuotaGB(0.0625), "0.0625");
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST(DrawScreen, HitListPerPageInRegistrationOrder) {
         names{"ping", "dns", "trace", "port"},
         names{"export:html", "export:csv", "export:json", "openreports"},
         names{"autostart", "scan", "install"},
-        names{},
+        names{"quota:open"},
     };
     for (int64_t tab = 0; tab < 7; ++tab) {
         Frame f(tab);
