@@ -132,7 +132,9 @@ std::string quotaSize(double bytes) {
 std::string quotaPercentText(double fraction) {
     const double percent = std::floor(std::max(0.0, fraction) * 100);
     if (!(percent <= 999)) return "%999+";
-    return "%" + std::to_string(static_cast<int>(percent));
+    std::string text = "%";
+    text += std::to_string(static_cast<int>(percent));
+    return text;
 }
 
 std::optional<double> parseQuotaGB(std::string_view text) {
