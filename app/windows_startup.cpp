@@ -35,7 +35,8 @@ class WindowsInstance final : public InstanceParts {
 public:
     void startMonitor(App& app) override {
         std::thread([&app] {
-            monitor(app, MonitorHooks{notifyTray, showTrayFigures, [] { refreshSoon(); }, [] { return desktopShown(); }});
+            monitor(app, MonitorHooks{notifyTray, showTrayFigures, [] { refreshSoon(); }, [] { return desktopShown(); },
+                                      trayReady});
         }).detach();
     }
     void startTray(App& app) override { std::thread([&app] { vuko::startTray(app); }).detach(); }

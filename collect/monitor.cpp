@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "collect/failure_reason.hpp"
+#include "collect/quota.hpp"
 #include "collect/usage.hpp"
 
 namespace vuko {
@@ -80,6 +81,9 @@ void LiveMonitor::pass() {
     Config cfg;
     ZonedTime lastScan;
     bool scanning = false;
+    std::optional<QuotaBalloon> quotaWarning;
+    // Not asked under the lock: it reaches the tray.
+    const bool balloonsShown = !deps_.canNotify || deps_.canNotify();
     {
         std::unique_lock lock(app_.mu);
         // A failed reading republishes the adapters of the record it replaces.
@@ -96,12 +100,27 @@ void LiveMonitor::pass() {
         cfg = app_.cfg;
         lastScan = app_.lastScan;
         scanning = app_.scanning;
+        const QuotaSettings quota = quotaSettings(cfg);
+        if (const std::optional<QuotaStatus> status = quotaStatus(app_.usage, quota, at.wall)) {
+            if (figures) figures->quotaUsed = status->fraction();
+            // Neither the alerts' quiet time nor their first passes hold
+            // these back: each is given once per cycle.
+            if (cfg.Notify && balloonsShown) quotaWarning = quotaBalloon(*status, quota, app_.usage.Quota);
+        }
     }
     app_.liveChanged();
     if (deps_.passDone) deps_.passDone();
 
     if (figures && deps_.showFigures) deps_.showFigures(*figures);
-    saveUsageWhenDue(at);
+    if (quotaWarning) {
+        // Remembered on disk before it is shown, so a restart does not give
+        // it again.
+        usageUnsaved_ = true;
+        saveUsageWhenDue(at, true);
+        deps_.notifyTray(quotaWarning->title, quotaWarning->text);
+    } else {
+        saveUsageWhenDue(at);
+    }
     raiseAlerts(perf, at, cfg);
     const ZonedTime since = scheduledAt_.unixNanos() > lastScan.unixNanos() ? scheduledAt_ : lastScan;
     if (scheduledAuditDue(cfg, scanning, since, at.wall)) {
@@ -116,13 +135,13 @@ std::chrono::seconds usageSaveRetryAfter(int failures) {
     return std::min<std::chrono::seconds>(wait, kUsageSaveRetryLimit);
 }
 
-void LiveMonitor::saveUsageWhenDue(const PassTime& at) {
+void LiveMonitor::saveUsageWhenDue(const PassTime& at, bool now) {
     if (!usageUnsaved_ || !deps_.saveUsage) return;
     const std::string today = usageDate(at.wall);
-    const bool due = usageSaveFailures_ > 0
-                         ? at.mono - usageTriedAt_ >= usageSaveRetryAfter(usageSaveFailures_)
-                         : !usageSavedAt_ || at.mono - *usageSavedAt_ >= kUsageSavePeriod ||
-                               today != usageSavedDate_;
+    const bool due = now || (usageSaveFailures_ > 0
+                                 ? at.mono - usageTriedAt_ >= usageSaveRetryAfter(usageSaveFailures_)
+                                 : !usageSavedAt_ || at.mono - *usageSavedAt_ >= kUsageSavePeriod ||
+                                       today != usageSavedDate_);
     if (!due) return;
     usageTriedAt_ = at.mono;
     if (!deps_.saveUsage()) {

@@ -38,6 +38,7 @@ struct LiveFigures {
     double downMbps = 0;  // all adapters
     double upMbps = 0;
     uint64_t todayBytes = 0;  // received and sent today, all adapters
+    std::optional<double> quotaUsed;  // of the data quota, 1 = all; none without a quota
 };
 using FiguresNotifier = std::function<void(const LiveFigures&)>;
 
@@ -70,6 +71,10 @@ struct MonitorDeps {
     // Optional: after every pass, once its record is published (the window
     // repaints at once when what it shows has changed).
     std::function<void()> passDone;
+    // Optional: whether a balloon can be shown now (the tray icon is in
+    // place). A data-quota warning is given once per cycle, so it waits for
+    // this rather than go unseen.
+    std::function<bool()> canNotify;
 };
 
 // The loop's own state from one pass to the next.
@@ -86,7 +91,8 @@ public:
 
 private:
     void raiseAlerts(const PerformanceSample& perf, const PassTime& at, const Config& cfg);
-    void saveUsageWhenDue(const PassTime& at);
+    // `now`: the quota's warnings changed, which must outlive a restart.
+    void saveUsageWhenDue(const PassTime& at, bool now = false);
 
     App& app_;
     MonitorDeps deps_;
@@ -125,6 +131,7 @@ struct MonitorHooks {
     // Whether the window shows live figures now; while it does not, the
     // readings that only it shows are left out (AdapterSource::setLookedAt).
     std::function<bool()> figuresShown;
+    std::function<bool()> canNotify;
 };
 void monitor(App& app, MonitorHooks hooks);
 

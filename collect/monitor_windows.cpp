@@ -27,6 +27,7 @@ void monitor(App& app, MonitorHooks hooks) {
     };
     deps.showFigures = std::move(hooks.showFigures);
     deps.passDone = std::move(hooks.passDone);
+    deps.canNotify = std::move(hooks.canNotify);
     monitor(app, std::move(deps));
 }
 

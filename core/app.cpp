@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/files.hpp"
+#include "core/quota_settings.hpp"
 #include "core/storage.hpp"
 
 namespace vuko {
@@ -27,6 +28,9 @@ std::unique_ptr<App> newAppAt(std::string base) {
     // Whatever the files hold, the program starts: missing or broken files
     // leave the defaults and an empty history.
     (void)loadJSON(settingsPath(*app), app->cfg);
+    // A quota key out of range is read as the nearest valid value and
+    // written back so, the other keys as they were read.
+    if (correctQuotaSettings(app->cfg)) (void)saveJSON(settingsPath(*app), app->cfg);
     (void)loadJSON(historyPath(*app), app->history);
     (void)loadJSON(usagePath(*app), app->usage);
     if (!app->history.empty()) {

@@ -111,6 +111,10 @@ struct Config {
     int64_t RAMLimit = 90;
     bool Notify = true;
     bool Minimized = false;
+    // The data quota of a billing cycle (core/quota_settings.hpp).
+    double DataLimitGB = 0;  // 0: no quota
+    int64_t DataLimitStartDay = 1;
+    std::string DataLimitAdapter;  // empty: all adapters
 };
 
 }  // namespace vuko

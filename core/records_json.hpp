@@ -103,6 +103,9 @@ struct Fields<Config> {
         v("ramLimit", c.RAMLimit);
         v("notify", c.Notify);
         v("minimized", c.Minimized);
+        v("dataLimitGB", c.DataLimitGB);
+        v("dataLimitStartDay", c.DataLimitStartDay);
+        v("dataLimitAdapter", c.DataLimitAdapter);
     }
 };
 

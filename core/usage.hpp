@@ -30,8 +30,20 @@ struct UsageDay {
     std::vector<AdapterUsage> Adapters;
 };
 
+// Which data-quota warnings were given in one billing cycle, for one limit
+// and adapter, so that a restart does not give them again.
+struct QuotaWarnings {
+    std::string Cycle;  // the cycle's first date, "2026-12-15"; empty: none given
+    uint64_t Limit = 0;  // bytes
+    std::string Adapter;
+    bool Near = false;     // 80 %
+    bool Reached = false;  // 100 %
+    bool Heading = false;  // the estimate passes the limit
+};
+
 struct TrafficUsage {
     std::vector<UsageDay> Days;  // oldest first, one entry per date
+    QuotaWarnings Quota;
 };
 
 // a + b, held at the largest value instead of wrapping.

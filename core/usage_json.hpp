@@ -28,11 +28,27 @@ struct Fields<UsageDay> {
 };
 
 template <>
+struct Fields<QuotaWarnings> {
+    static constexpr const char* name = "QuotaWarnings";
+    template <class R, class V>
+    static void each(R& q, V&& v) {
+        v("cycle", q.Cycle);
+        v("limit", q.Limit);
+        v("adapter", q.Adapter);
+        v("near", q.Near);
+        v("reached", q.Reached);
+        v("heading", q.Heading);
+    }
+};
+
+// Code that knows only "days" skips the later key.
+template <>
 struct Fields<TrafficUsage> {
     static constexpr const char* name = "TrafficUsage";
     template <class R, class V>
     static void each(R& u, V&& v) {
         v("days", u.Days);
+        v("quotaWarnings", u.Quota);
     }
 };
 

@@ -72,15 +72,19 @@ UsageRead decodeUsage(std::string_view text) {
     json::Decoder d(stored.text);
     DayCollector days;
     size_t leftOut = 0;
+    QuotaWarnings quota;
     d.reader.beginObject();
     std::string key;
     while (d.reader.nextKey(key)) {
         if (json::keyEqualFold(key, "days"))
             readDays(d, days, leftOut);
+        else if (json::keyEqualFold(key, "quotaWarnings"))
+            json::decodeValue(d, quota, "quotaWarnings");
         else
             d.reader.skipValue();
     }
     out.usage = days.take();
+    out.usage.Quota = std::move(quota);
     if (d.typeError) out.problem = d.typeError;
     if (!out.problem && leftOut > 0)
         out.problem = Error{std::to_string(leftOut) + " gün tarihi okunamadığı için alınmadı"};

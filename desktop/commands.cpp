@@ -8,6 +8,7 @@
 #include "core/text.hpp"
 #include "desktop/connections_commands.hpp"
 #include "desktop/frame.hpp"
+#include "desktop/quota_commands.hpp"
 #include "diagnostics/diag.hpp"
 
 namespace vuko {
@@ -91,6 +92,10 @@ void handleUi(std::string_view name, DesktopState& ui, App& app, UiServices& s) 
             ui.selectedAdapter = std::string(name.substr(8));
         }
         s.paintSoon();
+        return;
+    }
+    if (startsWith(name, "quota:")) {
+        quotaCommand(name.substr(6), ui, app, s);
         return;
     }
     if (name == "ping" || name == "dns" || name == "trace" || name == "port") {

@@ -20,6 +20,11 @@ public:
     virtual void controlsVisibility() = 0;
     virtual std::string targetText() = 0;  // trimmed
     virtual std::string portText() = 0;    // trimmed
+    // The quota form's boxes: their texts, trimmed, and filled anew with
+    // the focus in the first.
+    virtual std::string quotaLimitText() = 0;
+    virtual std::string quotaStartDayText() = 0;
+    virtual void fillQuotaBoxes(std::string_view limit, std::string_view startDay) = 0;
     virtual bool scan() = 0;
     virtual Status runElevated(std::string_view arguments) = 0;
     virtual Status setStartup(bool enabled) = 0;

@@ -26,6 +26,17 @@ struct uiButton {
     bool contains(int32_t px, int32_t py) const;
 };
 
+// The data-quota form of the usage page (desktop/quota_form).
+struct QuotaFormState {
+    bool open = false;
+    std::string adapter;  // chosen in the form; empty: all adapters
+    // What the last save refused: its text says what is accepted.
+    bool limitRefused = false;
+    bool startDayRefused = false;
+    windowHandle limitEdit = 0;
+    windowHandle startDayEdit = 0;
+};
+
 struct DesktopState {
     // Not re-entrant. Lock order: uiMu first, then the App's lock.
     std::mutex uiMu;
@@ -46,6 +57,7 @@ struct DesktopState {
     std::string diagOutput;
     windowHandle targetEdit = 0;
     windowHandle portEdit = 0;
+    QuotaFormState quotaForm;
     // Physical pixels per inch of the window's monitor; the frame, the hit
     // list and clientWidth are in logical pixels (96 per inch).
     int32_t dpi = kLogicalDpi;

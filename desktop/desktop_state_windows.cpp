@@ -1,13 +1,35 @@
 #include "desktop/desktop_state_windows.hpp"
 
+#include <initializer_list>
+
 #include "core/text.hpp"
+#include "desktop/frame.hpp"
+#include "desktop/quota_form.hpp"
 
 namespace vuko {
 
 namespace {
 
-void moveScaled(windowHandle box, const pixelRect& r) {
-    MoveWindow(asWindow(box), r.x, r.y, r.w, r.h, TRUE);
+struct placedBox {
+    windowHandle box;
+    pixelRect at;  // logical
+};
+
+// Shown at their scaled places, or hidden.
+void showBoxes(windowHandle window, std::initializer_list<placedBox> boxes, bool shown, const dpiScale& scale) {
+    if (!shown) {
+        // Keys must not go on into a box nobody sees.
+        const HWND focus = GetFocus();
+        for (const placedBox& b : boxes)
+            if (focus && focus == asWindow(b.box)) SetFocus(asWindow(window));
+    }
+    for (const placedBox& b : boxes) {
+        ShowWindow(asWindow(b.box), shown ? SW_SHOW : SW_HIDE);
+        if (shown) {
+            const pixelRect r = scale.rect(b.at);
+            MoveWindow(asWindow(b.box), r.x, r.y, r.w, r.h, TRUE);
+        }
+    }
 }
 
 }  // namespace
@@ -54,32 +76,26 @@ void showDesktop(DesktopState& ui) {
 
 void controlsVisibility(DesktopState& ui) {
     int32_t width;
-    windowHandle target, port, window;
+    windowHandle target, port, quotaLimit, quotaStartDay, window;
     int64_t tab;
+    bool quotaForm;
     dpiScale scale;
     {
         std::lock_guard lock(ui.uiMu);
         width = ui.clientWidth;
         target = ui.targetEdit;
         port = ui.portEdit;
+        quotaLimit = ui.quotaForm.limitEdit;
+        quotaStartDay = ui.quotaForm.startDayEdit;
         window = ui.mainWindow;
         tab = ui.activeTab;
+        quotaForm = ui.quotaForm.open;
         scale = dpiScale(ui.dpi);
     }
     if (!window) return;
-    if (tab == 3) {
-        ShowWindow(asWindow(target), SW_SHOW);
-        ShowWindow(asWindow(port), SW_SHOW);
-        moveScaled(target, scale.rect(targetBoxRect(width)));
-        moveScaled(port, scale.rect(kPortBoxRect));
-    } else {
-        // Keys must not go on into a box nobody sees.
-        const HWND focus = GetFocus();
-        if (focus && (focus == asWindow(target) || focus == asWindow(port)))
-            SetFocus(asWindow(window));
-        ShowWindow(asWindow(target), SW_HIDE);
-        ShowWindow(asWindow(port), SW_HIDE);
-    }
+    showBoxes(window, {{target, targetBoxRect(width)}, {port, kPortBoxRect}}, tab == 3, scale);
+    showBoxes(window, {{quotaLimit, kQuotaLimitBoxRect}, {quotaStartDay, kQuotaStartDayBoxRect}},
+              tab == kUsageTab && quotaForm, scale);
 }
 
 std::string textControl(windowHandle box) {

@@ -44,6 +44,7 @@ frameData copyFrameData(const App& app, const DesktopState& ui) {
         if (ui.activeTab == kUsageTab) {
             const ZonedTime today = app.live.At.isZero() ? nowLocal() : app.live.At;
             d.usage = usageView(app.usage, today, ui.selectedAdapter);
+            d.quota = quotaStatus(app.usage, quotaSettings(app.cfg), today);
         }
     }
     d.base = app.base;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "collect/quota.hpp"
 #include "core/records.hpp"
 #include "desktop/desktop_state.hpp"
 #include "desktop/painter.hpp"
@@ -47,6 +48,9 @@ struct frameData {
     adapterTotals totals;
     // Only while the data-usage page is shown.
     std::optional<UsageView> usage;
+    // The data quota's cycle, from the same days; only on that page, and
+    // only when a quota is set.
+    std::optional<QuotaStatus> quota;
 };
 
 // Takes the App's reader lock only while copying. ui (uiMu held) tells

@@ -27,10 +27,11 @@ std::string keyCommand(const keyPress& k, int64_t activeTab) {
             return std::string(kCopyConnectionsCommand);
         return {};
     }
-    if (k.key == kEscape && !k.shift) return "hide";
+    if (k.key == kEscape && !k.shift) return k.quotaFormShown ? "quota:close" : "hide";
     if (k.key == kReturn && !k.shift) {
         if (k.focus == keyFocus::targetBox) return "ping";
         if (k.focus == keyFocus::portBox) return "port";
+        if (k.focus == keyFocus::quotaLimitBox || k.focus == keyFocus::quotaStartDayBox) return "quota:save";
     }
     return {};
 }

@@ -8,7 +8,7 @@
 
 namespace vuko {
 
-enum class keyFocus { window, targetBox, portBox };
+enum class keyFocus { window, targetBox, portBox, quotaLimitBox, quotaStartDayBox };
 
 struct keyPress {
     uint32_t key = 0;  // Win32 virtual-key code
@@ -16,11 +16,12 @@ struct keyPress {
     bool shift = false;
     bool alt = false;  // also set for AltGr, which types characters
     keyFocus focus = keyFocus::window;
+    bool quotaFormShown = false;  // Esc closes it instead of hiding the window
 };
 
-// The command name handleUi takes ("tab:N", "ping", "port"), "hide" for the
-// key that hides the window, or empty when the key is not the dashboard's
-// and goes on to the focused window.
+// The command name handleUi takes ("tab:N", "ping", "port", "quota:save",
+// "quota:close"), "hide" for the key that hides the window, or empty when
+// the key is not the dashboard's and goes on to the focused window.
 std::string keyCommand(const keyPress& k, int64_t activeTab);
 
 }  // namespace vuko

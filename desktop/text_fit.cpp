@@ -40,4 +40,15 @@ void drawFigure(painter& p, int32_t x, int32_t y, int32_t w, int32_t h, std::str
     p.wholeText(x, y, w, h, fitted.text, fitted.size, bold, colour);
 }
 
+void drawFittingLine(painter& p, int32_t x, int32_t y, int32_t w, int32_t h,
+                     const std::vector<std::string>& ways, int64_t size, bool bold, colorRef colour) {
+    for (const std::string& way : ways) {
+        if (p.measure(way, size, bold) <= w) {
+            p.wholeText(x, y, w, h, way, size, bold, colour);
+            return;
+        }
+    }
+    if (!ways.empty()) p.text(x, y, w, h, ways.back(), size, bold, colour);
+}
+
 }  // namespace vuko

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "desktop/painter.hpp"
 
@@ -29,5 +30,10 @@ fittedText fitFigure(painter& p, std::string_view figure, int32_t width, int64_t
 // fitFigure, drawn whole in the rectangle.
 void drawFigure(painter& p, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view figure,
                 int64_t size, int64_t floor, bool bold, colorRef colour);
+
+// A line said in several ways, longest first: the first that fits width is
+// drawn whole; when none does, the last is drawn cut with an ellipsis.
+void drawFittingLine(painter& p, int32_t x, int32_t y, int32_t w, int32_t h,
+                     const std::vector<std::string>& ways, int64_t size, bool bold, colorRef colour);
 
 }  // namespace vuko

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "desktop/palette.hpp"
+#include "desktop/quota_card.hpp"
+#include "desktop/quota_form.hpp"
 #include "desktop/text_fit.hpp"
 #include "desktop/text_format.hpp"
 #include "desktop/widgets.hpp"
@@ -12,6 +14,8 @@ namespace vuko {
 namespace {
 
 constexpr std::string_view kAllAdapters = "Tüm adaptörler";
+// The page width from which today, this month and the quota share a row.
+constexpr int32_t kThreeCardsWidth = 900;
 
 // Caption, total, and the two directions under it in their chart colours.
 void usageCard(painter& p, int32_t x, int32_t y, int32_t w, std::string_view caption,
@@ -106,17 +110,31 @@ void usagePage(const frameContext& f) {
     sectionTitle(p, 238, 98, f.CW(), "Veri kullanımı",
                  scope + "  ·  Günlük toplamlar yerel saate göre bu bilgisayarda tutulur");
 
-    const int32_t cardW = (f.CW() - 14) / 2;
-    usageCard(p, 238, 159, cardW, "Bugün", view.today);
-    usageCard(p, 252 + cardW, 159, cardW, "Bu ay", view.month);
+    // Today, this month and the quota; where three do not fit, this month
+    // gives its place to the quota: it is the first row of the month table.
+    if (f.CW() >= kThreeCardsWidth) {
+        const int32_t cardW = (f.CW() - 28) / 4;
+        usageCard(p, 238, 159, cardW, "Bugün", view.today);
+        usageCard(p, 252 + cardW, 159, cardW, "Bu ay", view.month);
+        quotaCard(f, 266 + 2 * cardW, 159, f.CW() - 28 - 2 * cardW);
+    } else {
+        const int32_t cardW = (f.CW() - 14) * 2 / 5;
+        usageCard(p, 238, 159, cardW, "Bugün", view.today);
+        quotaCard(f, 252 + cardW, 159, f.CW() - 14 - cardW);
+    }
 
     const int32_t ch = maxInt32(H - 390, 195);
-    const int32_t cw = f.CW() * 62 / 100;
-    dayBars(p, 238, 286, cw, ch, view);
-    monthTable(p, 252 + cw, 286, f.CW() - cw - 14, ch, view);
-
-    p.text(238, H - 42, W - 411, 23, "Turkuaz: alınan  ·  Turuncu: gönderilen  ·  400 gün saklanır",
-           11, false, colorMuted);
+    if (f.ui.quotaForm.open) {
+        quotaForm(f, ch);
+        p.text(238, H - 42, W - 411, 23, "Kota, yalnızca bu bilgisayarın ölçtüğü veriyle hesaplanır", 11, false,
+               colorMuted);
+    } else {
+        const int32_t cw = f.CW() * 62 / 100;
+        dayBars(p, 238, kUsageChartsTop, cw, ch, view);
+        monthTable(p, 252 + cw, kUsageChartsTop, f.CW() - cw - 14, ch, view);
+        p.text(238, H - 42, W - 411, 23, "Turkuaz: alınan  ·  Turuncu: gönderilen  ·  400 gün saklanır", 11,
+               false, colorMuted);
+    }
     if (!view.adapter.empty())
         button(p, f.ui, "alladapters", kAllAdapters, W - 177, H - 42, 147, 28, colorTeal);
 }

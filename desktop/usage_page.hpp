@@ -5,6 +5,9 @@
 
 namespace vuko {
 
+// Where the charts start; the quota form takes their place.
+inline constexpr int32_t kUsageChartsTop = 286;
+
 void usagePage(const frameContext& f);
 
 }  // namespace vuko

@@ -20,6 +20,7 @@
 #include "desktop/gdi_painter_windows.hpp"
 #include "desktop/keyboard.hpp"
 #include "desktop/program_icon_windows.hpp"
+#include "desktop/quota_form.hpp"
 #include "desktop/repaint_rule.hpp"
 #include "desktop/window_placement.hpp"
 #include "diagnostics/network_test.hpp"
@@ -62,6 +63,17 @@ FrameInputs currentInputs(HWND window) {
     return frameInputs(ui, shownApp(), r.right, r.bottom);
 }
 
+struct editBoxes {
+    HWND target, port, quotaLimit, quotaStartDay;
+};
+
+editBoxes currentEditBoxes() {
+    DesktopState& ui = desktopState();
+    std::lock_guard lock(ui.uiMu);
+    return {asWindow(ui.targetEdit), asWindow(ui.portEdit), asWindow(ui.quotaForm.limitEdit),
+            asWindow(ui.quotaForm.startDayEdit)};
+}
+
 class WindowServices final : public UiServices {
 public:
     explicit WindowServices(App& app) : app_(app) {}
@@ -70,6 +82,18 @@ public:
     void controlsVisibility() override { vuko::controlsVisibility(); }
     std::string targetText() override { return textControl(editBox(&DesktopState::targetEdit)); }
     std::string portText() override { return textControl(editBox(&DesktopState::portEdit)); }
+    std::string quotaLimitText() override { return textControl(asWindowHandle(currentEditBoxes().quotaLimit)); }
+    std::string quotaStartDayText() override {
+        return textControl(asWindowHandle(currentEditBoxes().quotaStartDay));
+    }
+    void fillQuotaBoxes(std::string_view limit, std::string_view startDay) override {
+        const editBoxes boxes = currentEditBoxes();
+        SetWindowTextW(boxes.quotaLimit, u16(limit).get());
+        SetWindowTextW(boxes.quotaStartDay, u16(startDay).get());
+        // Ready for typing a new limit over the old one.
+        SetFocus(boxes.quotaLimit);
+        SendMessageW(boxes.quotaLimit, EM_SETSEL, 0, -1);
+    }
     bool scan() override { return vuko::scan(app_); }
     Status runElevated(std::string_view arguments) override { return vuko::runElevated(arguments); }
     Status setStartup(bool enabled) override { return vuko::setStartup(enabled); }
@@ -222,11 +246,11 @@ public:
         if (font_) DeleteObject(font_);
     }
 
-    void apply(int32_t dpi, HWND target, HWND port) {
+    void apply(int32_t dpi, std::initializer_list<HWND> boxes) {
         if (font_ && dpi == dpi_) return;
         const HFONT font = createUiFont(dpiScale(dpi).length(kEditFontSize), false);
         if (!font) return;
-        for (const HWND box : {target, port})
+        for (const HWND box : boxes)
             if (box) SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
         if (font_) DeleteObject(font_);
         font_ = font;
@@ -243,16 +267,6 @@ editBoxFont& editFont() {
     return font;
 }
 
-struct editBoxes {
-    HWND target, port;
-};
-
-editBoxes currentEditBoxes() {
-    DesktopState& ui = desktopState();
-    std::lock_guard lock(ui.uiMu);
-    return {asWindow(ui.targetEdit), asWindow(ui.portEdit)};
-}
-
 // The window moved to a monitor of another DPI (or the user changed the
 // scale): take the size Windows suggests and lay everything out again.
 void onDpiChanged(HWND window, WPARAM wParam, LPARAM lParam) {
@@ -263,7 +277,7 @@ void onDpiChanged(HWND window, WPARAM wParam, LPARAM lParam) {
         ui.dpi = dpi > 0 ? dpi : kLogicalDpi;
     }
     const editBoxes boxes = currentEditBoxes();
-    editFont().apply(dpi, boxes.target, boxes.port);
+    editFont().apply(dpi, {boxes.target, boxes.port, boxes.quotaLimit, boxes.quotaStartDay});
     const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
     if (suggested)
         SetWindowPos(window, nullptr, suggested->left, suggested->top,
@@ -280,9 +294,11 @@ bool dashboardKey(HWND window, const MSG& msg) {
         return false;
     DesktopState& ui = desktopState();
     int64_t tab;
+    bool quotaFormShown;
     {
         std::lock_guard lock(ui.uiMu);
         tab = ui.activeTab;
+        quotaFormShown = tab == kUsageTab && ui.quotaForm.open;
     }
     const editBoxes boxes = currentEditBoxes();
     keyPress k;
@@ -290,9 +306,12 @@ bool dashboardKey(HWND window, const MSG& msg) {
     k.ctrl = GetKeyState(VK_CONTROL) < 0;
     k.shift = GetKeyState(VK_SHIFT) < 0;
     k.alt = GetKeyState(VK_MENU) < 0;
-    k.focus = msg.hwnd == boxes.target ? keyFocus::targetBox
-              : msg.hwnd == boxes.port ? keyFocus::portBox
-                                       : keyFocus::window;
+    k.focus = msg.hwnd == boxes.target          ? keyFocus::targetBox
+              : msg.hwnd == boxes.port          ? keyFocus::portBox
+              : msg.hwnd == boxes.quotaLimit    ? keyFocus::quotaLimitBox
+              : msg.hwnd == boxes.quotaStartDay ? keyFocus::quotaStartDayBox
+                                                : keyFocus::window;
+    k.quotaFormShown = quotaFormShown;
     const std::string command = keyCommand(k, tab);
     if (command.empty()) return false;
     if (command == "hide") {
@@ -410,7 +429,9 @@ void runDesktop(App& app, bool background, DesktopLinks desktopLinks) {
     placeWindow(window, dpi);
     HWND target = createEdit(window, module, L"1.1.1.1", scale.rect(258, 204, 400, 29));
     HWND port = createEdit(window, module, L"443", scale.rect(258, 263, 180, 26));
-    editFont().apply(dpi, target, port);
+    HWND quotaLimit = createEdit(window, module, L"", scale.rect(kQuotaLimitBoxRect));
+    HWND quotaStartDay = createEdit(window, module, L"", scale.rect(kQuotaStartDayBoxRect));
+    editFont().apply(dpi, {target, port, quotaLimit, quotaStartDay});
     RECT client{};
     GetClientRect(window, &client);
     {
@@ -418,6 +439,8 @@ void runDesktop(App& app, bool background, DesktopLinks desktopLinks) {
         ui.mainWindow = asWindowHandle(window);
         ui.targetEdit = asWindowHandle(target);
         ui.portEdit = asWindowHandle(port);
+        ui.quotaForm.limitEdit = asWindowHandle(quotaLimit);
+        ui.quotaForm.startDayEdit = asWindowHandle(quotaStartDay);
         ui.dpi = dpi;
         ui.clientWidth = scale.logicalExtent(client.right);
     }

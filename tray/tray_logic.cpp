@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "collect/quota.hpp"
 #include "core/text.hpp"
 #include "desktop/text_format.hpp"
 
@@ -39,13 +40,15 @@ void copyUTF16(char16_t* buffer, size_t units, std::string_view text) {
     std::fill(buffer + n, buffer + units, u'\0');
 }
 
-std::string trayTip(double downMbps, double upMbps, uint64_t todayBytes) {
+std::string trayTip(double downMbps, double upMbps, uint64_t todayBytes, std::optional<double> quotaUsed) {
     const std::string rates = formatText("↓ %.1f Mbps ↑ %.1f Mbps", downMbps, upMbps);
     const std::string today = " · Bugün " + byteSizeText(todayBytes);
-    for (const std::string& tip : {std::string(kTrayTipName) + "\n" + rates + today,
-                                   std::string(kTrayTipName) + "\n" + rates})
+    const std::string name(kTrayTipName);
+    const std::string quota = quotaUsed ? " · Kota " + quotaPercentText(*quotaUsed) : std::string();
+    for (const std::string& tip : {name + "\n" + rates + today + quota, name + "\n" + rates + today,
+                                   name + "\n" + rates})
         if (toUtf16(tip).size() <= kTrayTipUnits) return tip;
-    return std::string(kTrayTipName);
+    return name;
 }
 
 }  // namespace vuko

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,9 +32,11 @@ inline constexpr std::string_view kTrayTipName = "Vuko Ruzedivoru Ağ ve Rurozi 
 inline constexpr size_t kTrayTipUnits = 127;
 
 // The tip with live figures: the name, then "↓ 12.4 Mbps ↑ 1.1 Mbps · Bugün
-// 1.2 GB" on a line of its own. A part that would not fit the tip is left
-// out whole, never cut.
-std::string trayTip(double downMbps, double upMbps, uint64_t todayBytes);
+// 1.2 GB" on a line of its own, and " · Kota %82" when a data quota is set
+// (quotaUsed 1 = all of it). A part that would not fit the tip is left out
+// whole, never cut: the quota first, then today's total, then the rates.
+std::string trayTip(double downMbps, double upMbps, uint64_t todayBytes,
+                    std::optional<double> quotaUsed = std::nullopt);
 
 // Writes text as UTF-16 into buffer of `units` units, cut so that the last
 // unit is always the terminating zero.

@@ -69,6 +69,8 @@ public:
     int audits = 0;
     std::vector<uint64_t> usageSaves;  // the pass of each save
     std::function<bool(uint64_t pass)> saveFails = [](uint64_t) { return false; };
+    bool writesFiles = false;  // a save writes traffic-usage.json itself
+    std::function<bool(uint64_t pass)> trayShown;  // none: always
     std::vector<LiveFigures> figures;
     // liveChanges and the published time when each pass said it was done.
     std::vector<std::pair<uint64_t, ZonedTime>> passesDone;
@@ -97,8 +99,12 @@ public:
         deps.saveUsage = [this]() -> Status {
             usageSaves.push_back(pass_);
             if (saveFails(pass_)) return Error{"write: no space left on device"};
+            if (writesFiles) {
+                if (const Result<UsageSaved> saved = app_.usageSave(); !saved) return saved.error();
+            }
             return Status::success();
         };
+        if (trayShown) deps.canNotify = [this] { return trayShown(pass_); };
         deps.showFigures = [this](const LiveFigures& f) { figures.push_back(f); };
         deps.passDone = [this] {
             std::shared_lock lock(app_.mu);
@@ -625,6 +631,99 @@ TEST(MonitorUsage, FiguresAfterEveryPassWithRatesOnly) {
     EXPECT_DOUBLE_EQ(run.figures[0].downMbps, 10.0 + 2.0);
     EXPECT_DOUBLE_EQ(run.figures[0].upMbps, 1.0);
     EXPECT_EQ(run.figures[0].todayBytes, 6500000u);
+}
+
+// A data quota of 1 MiB with 800 KiB of it used today, the first day of
+// its cycle (no estimate yet), and 40 KiB received every pass.
+constexpr uint64_t kKiB = 1024;
+
+void setSmallQuota(App& app) {
+    app.cfg.DataLimitGB = 1.0 / 1024;  // 1 MiB
+    app.cfg.DataLimitStartDay = 5;     // the simulated day, 5 March
+    addToDay(app.usage, "2025-03-05", {"Ethernet", 790 * kKiB, 0});
+}
+
+void quotaReadings(MonitorRun& run, uint64_t passes) {
+    for (uint64_t i = 0; i < passes; ++i) run.readings.push_back(good({counters("Ethernet", 40 * kKiB * i, 0)}));
+}
+
+std::vector<std::string> titlesOf(const std::vector<Balloon>& balloons) {
+    std::vector<std::string> out;
+    for (const Balloon& b : balloons) out.push_back(b.title + " @" + std::to_string(b.pass));
+    return out;
+}
+
+TEST(MonitorQuota, EachWarningOnceSavedAtOnceAndNotGivenAgainAfterARestart) {
+    TempApp app;
+    setSmallQuota(*app);
+    MonitorRun run(*app);
+    run.writesFiles = true;
+    quotaReadings(run, 12);
+    run.run(12);
+    // 830 KiB (81 %) at pass 1, before the alerts' first passes are over;
+    // 1030 KiB at pass 6.
+    EXPECT_EQ(titlesOf(run.balloons), (std::vector<std::string>{"Veri kotası uyarısı @1", "Veri kotası doldu @6"}));
+    EXPECT_EQ(run.balloons[0].text, "Kotanın %80'i kullanıldı: 0.8 MB / 1.0 MB, 31 gün kaldı");
+    // Saved in the pass of each balloon, before the usual 60 s.
+    EXPECT_EQ(run.usageSaves, (std::vector<uint64_t>{1, 6}));
+
+    // A restart: the warnings come back from traffic-usage.json.
+    const std::unique_ptr<App> again = newAppAt(app.folder());
+    again->cfg = app->cfg;
+    EXPECT_TRUE(again->usage.Quota.Near);
+    EXPECT_TRUE(again->usage.Quota.Reached);
+    MonitorRun afterRestart(*again);
+    quotaReadings(afterRestart, 5);
+    afterRestart.run(5);
+    EXPECT_TRUE(afterRestart.balloons.empty()) << titlesOf(afterRestart.balloons).front();
+}
+
+TEST(MonitorQuota, NeitherHoldsTheAlertsBackNorIsHeldBackByThem) {
+    TempApp app;
+    setSmallQuota(*app);
+    MonitorRun run(*app);
+    run.defaultSample = {95, 10, 16, 8};
+    quotaReadings(run, 8);
+    run.run(8);
+    EXPECT_EQ(titlesOf(run.balloons),
+              (std::vector<std::string>{"Veri kotası uyarısı @1", "Yüksek CPU kullanımı @2", "Veri kotası doldu @6"}));
+}
+
+TEST(MonitorQuota, NoneWithNotifyOffAndNoneLostWhileTheTrayIsNotUp) {
+    TempApp app;
+    setSmallQuota(*app);
+    app->cfg.Notify = false;
+    MonitorRun run(*app);
+    quotaReadings(run, 8);
+    run.run(8);
+    EXPECT_TRUE(run.balloons.empty());
+    EXPECT_FALSE(app->usage.Quota.Near) << "a warning not shown is not marked as given";
+
+    TempApp waiting;
+    setSmallQuota(*waiting);
+    MonitorRun early(*waiting);
+    early.trayShown = [](uint64_t pass) { return pass >= 3; };
+    quotaReadings(early, 5);
+    early.run(5);
+    EXPECT_EQ(titlesOf(early.balloons), (std::vector<std::string>{"Veri kotası uyarısı @3"}));
+}
+
+TEST(MonitorQuota, TheTipHasTheQuotaOnlyWhenOneIsSet) {
+    TempApp app;
+    setSmallQuota(*app);
+    MonitorRun run(*app);
+    quotaReadings(run, 2);
+    run.run(2);
+    ASSERT_EQ(run.figures.size(), 1u);
+    ASSERT_TRUE(run.figures[0].quotaUsed.has_value());
+    EXPECT_DOUBLE_EQ(*run.figures[0].quotaUsed, 830.0 / 1024);
+
+    TempApp none;
+    MonitorRun plain(*none);
+    quotaReadings(plain, 2);
+    plain.run(2);
+    ASSERT_EQ(plain.figures.size(), 1u);
+    EXPECT_FALSE(plain.figures[0].quotaUsed.has_value());
 }
 
 }  // namespace

@@ -110,7 +110,8 @@ TEST(SaveJson, WritesTwoSpaceIndentWithoutTrailingLineEnd) {
     ASSERT_TRUE(saveJSON(path, c).ok());
     EXPECT_EQ(*readFile(path),
               "{\n  \"autoStart\": false,\n  \"scheduleMinutes\": 0,\n  \"cpuLimit\": 90,\n"
-              "  \"ramLimit\": 90,\n  \"notify\": true,\n  \"minimized\": false\n}");
+              "  \"ramLimit\": 90,\n  \"notify\": true,\n  \"minimized\": false,\n"
+              "  \"dataLimitGB\": 0,\n  \"dataLimitStartDay\": 1,\n  \"dataLimitAdapter\": \"\"\n}");
     EXPECT_EQ(fs::status(dir.file("sub")).permissions() & fs::perms::all, fs::perms::owner_all);
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
@@ -355,6 +356,44 @@ TEST(SafeSettings, AByteOrderMarkAndAWrongTypeKeepTheUsersValues) {
     const std::vector<std::string> copies = asideCopies(dir, "settings.json");
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(*readFile(copies[0]), typed);
+}
+
+TEST(SafeSettings, AQuotaOutOfRangeIsReadAsTheNearestValidValueAndSavedBack) {
+    struct Case {
+        const char* file;
+        double limit;
+        int64_t day;
+        bool savedBack;
+    } cases[] = {
+        {R"({"cpuLimit": 75, "dataLimitGB": 12.5, "dataLimitStartDay": 15, "dataLimitAdapter": "Wi-Fi"})", 12.5, 15,
+         false},
+        {R"({"cpuLimit": 75, "dataLimitGB": -4, "dataLimitStartDay": 31, "dataLimitAdapter": "Wi-Fi"})", 0, 28, true},
+        {R"({"cpuLimit": 75, "dataLimitGB": 5e9, "dataLimitStartDay": 0, "dataLimitAdapter": "Wi-Fi"})", 1e6, 1,
+         true},
+        {R"({"cpuLimit": 75, "dataLimitGB": 0.0625, "dataLimitStartDay": -900, "dataLimitAdapter": "Wi-Fi"})",
+         0.0625, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempFolder dir;
+        const std::string path = dir.file("settings.json");
+        ASSERT_TRUE(writeFile(path, c.file, kOwnerOnlyFile).ok());
+        auto app = newAppAt(dir.path());
+        EXPECT_EQ(app->cfg.DataLimitGB, c.limit);
+        EXPECT_EQ(app->cfg.DataLimitStartDay, c.day);
+        EXPECT_EQ(app->cfg.DataLimitAdapter, "Wi-Fi");
+        EXPECT_EQ(app->cfg.CPULimit, 75);
+        // Written back corrected, the other keys as they were read.
+        Config onDisk;
+        ASSERT_TRUE(loadJSON(path, onDisk).ok());
+        EXPECT_EQ(*readFile(path) == c.file, !c.savedBack);
+        EXPECT_EQ(onDisk.DataLimitGB, c.limit);
+        EXPECT_EQ(onDisk.DataLimitStartDay, c.day);
+        EXPECT_EQ(onDisk.DataLimitAdapter, "Wi-Fi");
+        EXPECT_EQ(onDisk.CPULimit, 75);
+        EXPECT_EQ(onDisk.RAMLimit, 90);
+        EXPECT_TRUE(asideCopies(dir, "settings.json").empty());
+    }
 }
 
 TEST(SafeHistory, ASaveCutBetweenItsRenamesIsRecoveredFromTheNewFile) {

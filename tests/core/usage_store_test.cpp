@@ -114,6 +114,34 @@ TEST(UsageStore, SavedDaysReadBackTheSame) {
     EXPECT_TRUE(asideCopies(dir).empty());
 }
 
+TEST(UsageStore, TheQuotaWarningsGivenAreKeptBesideTheDays) {
+    TempFolder dir;
+    auto app = newAppAt(dir.path());
+    EXPECT_TRUE(app->usage.Quota.Cycle.empty());
+    addToDay(app->usage, "2026-12-14", {"Ethernet", 5, 6});
+    app->usage.Quota = QuotaWarnings{"2026-12-01", uint64_t(50) << 30, "Wi-Fi", true, false, true};
+    ASSERT_TRUE(app->usageSave().ok());
+    const std::string text = *readFile(dir.file("traffic-usage.json"));
+    // One key added after "days": code that knows only the days skips it.
+    EXPECT_LT(text.find("\"days\""), text.find("\"quotaWarnings\""));
+
+    auto again = newAppAt(dir.path());
+    const QuotaWarnings& q = again->usage.Quota;
+    EXPECT_EQ(q.Cycle, "2026-12-01");
+    EXPECT_EQ(q.Limit, uint64_t(50) << 30);
+    EXPECT_EQ(q.Adapter, "Wi-Fi");
+    EXPECT_TRUE(q.Near);
+    EXPECT_FALSE(q.Reached);
+    EXPECT_TRUE(q.Heading);
+    EXPECT_EQ(dayTotals(again->usage, "2026-12-14", "").Sent, 6u);
+
+    // A file written before the key existed reads as none given.
+    const UsageRead older = decodeUsage(kThreeDays);
+    EXPECT_FALSE(older.problem.has_value());
+    EXPECT_TRUE(older.usage.Quota.Cycle.empty());
+    EXPECT_FALSE(older.usage.Quota.Near);
+}
+
 TEST(UsageStore, DuplicateAndUnorderedDaysAreMergedAndOnlyThe400NewestKept) {
     std::string text = R"({"days": [)";
     for (int i = 449; i >= 0; --i) {

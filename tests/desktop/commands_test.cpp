@@ -16,6 +16,8 @@ class FakeServices : public UiServices {
 public:
     std::string target = "127.0.0.1";
     std::string port = "443";
+    std::string quotaLimit, quotaStartDay;
+    std::optional<Error> saveError;
     std::optional<Error> startupError, elevationError;
     Result<std::string> exported = Error{"önce Tam Rurozi Denetimi çalıştırın"};
     std::vector<std::string> calls;
@@ -25,6 +27,13 @@ public:
     void controlsVisibility() override { calls.push_back("controls"); }
     std::string targetText() override { return target; }
     std::string portText() override { return port; }
+    std::string quotaLimitText() override { return quotaLimit; }
+    std::string quotaStartDayText() override { return quotaStartDay; }
+    void fillQuotaBoxes(std::string_view limit, std::string_view startDay) override {
+        quotaLimit = limit;
+        quotaStartDay = startDay;
+        calls.push_back("fill " + quotaLimit + " " + quotaStartDay);
+    }
     bool scan() override { return calls.push_back("scan"), false; }
     Status runElevated(std::string_view a) override {
         calls.push_back("elevate " + std::string(a));
@@ -37,7 +46,7 @@ public:
     Status saveSettings(const Config& c) override {
         saved = c;
         calls.push_back("save");
-        return Status::success();
+        return saveError ? Status(*saveError) : Status::success();
     }
     Result<std::string> exportReport(std::string_view kind) override {
         calls.push_back("export " + std::string(kind));
@@ -221,6 +230,108 @@ TEST_F(Fixture, OpenReportsCreatesTheFolderFirst) {
     const std::string folder = joinPath(app.base, "reports");
     EXPECT_TRUE(std::filesystem::is_directory(fsPath(folder)));
     EXPECT_EQ(s.calls, (Calls{"open " + folder, "paint"}));
+}
+
+TEST_F(Fixture, TheQuotaFormOpensWithTheSettingsInItsBoxes) {
+    app.cfg.DataLimitGB = 0.0625;
+    app.cfg.DataLimitStartDay = 15;
+    app.cfg.DataLimitAdapter = "Wi-Fi";
+    handleUi("quota:open", ui, app, s);
+    EXPECT_TRUE(ui.quotaForm.open);
+    EXPECT_EQ(ui.quotaForm.adapter, "Wi-Fi");
+    // Shown before they are filled, so the focus can go into the first.
+    EXPECT_EQ(s.calls, (Calls{"controls", "fill 0.0625 15", "paint"}));
+
+    // Open already: what is typed stays.
+    s.calls.clear();
+    s.quotaLimit = "7";
+    handleUi("quota:open", ui, app, s);
+    EXPECT_EQ(s.calls, (Calls{"controls", "paint"}));
+    EXPECT_EQ(s.quotaLimit, "7");
+
+    DesktopState fresh;
+    App noQuota{testing::TempDir() + "vuko-commands"};
+    s.calls.clear();
+    handleUi("quota:open", fresh, noQuota, s);
+    EXPECT_EQ(s.calls, (Calls{"controls", "fill  1", "paint"}));
+}
+
+TEST_F(Fixture, SavingTheQuotaFormSetsTheThreeKeysAndClosesIt) {
+    handleUi("quota:open", ui, app, s);
+    handleUi("quota:adapter:Ethernet 2", ui, app, s);
+    EXPECT_EQ(ui.quotaForm.adapter, "Ethernet 2");
+    s.quotaLimit = "12,5";
+    s.quotaStartDay = "28";
+    s.calls.clear();
+    const uint64_t changesBefore = app.changes.load();
+    handleUi("quota:save", ui, app, s);
+    EXPECT_EQ(app.cfg.DataLimitGB, 12.5);
+    EXPECT_EQ(app.cfg.DataLimitStartDay, 28);
+    EXPECT_EQ(app.cfg.DataLimitAdapter, "Ethernet 2");
+    ASSERT_TRUE(s.saved.has_value());
+    EXPECT_EQ(s.saved->DataLimitGB, 12.5);
+    EXPECT_EQ(s.saved->DataLimitAdapter, "Ethernet 2");
+    EXPECT_GT(app.changes.load(), changesBefore) << "the page repaints for the new settings";
+    EXPECT_FALSE(ui.quotaForm.open);
+    EXPECT_EQ(ui.statusText, "Veri kotası kaydedildi: 12.5 GB, dönem her ayın 28. günü başlar, Ethernet 2.");
+    EXPECT_EQ(s.calls, (Calls{"save", "controls", "paint"}));
+
+    // 0 turns the quota off; all adapters again.
+    handleUi("quota:open", ui, app, s);
+    handleUi("quota:adapter:", ui, app, s);
+    s.quotaLimit = "0";
+    s.quotaStartDay = "1";
+    handleUi("quota:save", ui, app, s);
+    EXPECT_EQ(app.cfg.DataLimitGB, 0);
+    EXPECT_EQ(app.cfg.DataLimitAdapter, "");
+    EXPECT_EQ(ui.statusText, "Veri kotası kapatıldı.");
+}
+
+TEST_F(Fixture, AWrongEntryIsSaidAndNothingIsSaved) {
+    app.cfg.DataLimitGB = 50;
+    const struct {
+        const char* limit;
+        const char* startDay;
+        bool limitRefused, startDayRefused;
+    } cases[] = {
+        {"50 GB", "1", true, false}, {"-1", "1", true, false}, {"", "1", true, false},
+        {"50", "29", false, true},   {"50", "0", false, true}, {"1.2.3", "x", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.limit) + " / " + c.startDay);
+        handleUi("quota:open", ui, app, s);
+        s.quotaLimit = c.limit;
+        s.quotaStartDay = c.startDay;
+        s.calls.clear();
+        const uint64_t changesBefore = app.changes.load();
+        handleUi("quota:save", ui, app, s);
+        EXPECT_EQ(ui.quotaForm.limitRefused, c.limitRefused);
+        EXPECT_EQ(ui.quotaForm.startDayRefused, c.startDayRefused);
+        EXPECT_TRUE(ui.quotaForm.open);
+        EXPECT_FALSE(s.saved.has_value());
+        EXPECT_EQ(app.cfg.DataLimitGB, 50);
+        EXPECT_EQ(app.changes.load(), changesBefore);
+        EXPECT_EQ(s.calls, (Calls{"paint"}));
+    }
+    // Closing forgets the refusal; opening again starts afresh.
+    handleUi("quota:close", ui, app, s);
+    EXPECT_FALSE(ui.quotaForm.open);
+    EXPECT_FALSE(ui.quotaForm.limitRefused || ui.quotaForm.startDayRefused);
+    // A save with the form closed (no box to read) does nothing.
+    s.calls.clear();
+    handleUi("quota:save", ui, app, s);
+    EXPECT_FALSE(s.saved.has_value());
+}
+
+TEST_F(Fixture, AQuotaThatCannotBeWrittenHoldsInMemoryAndSaysSo) {
+    handleUi("quota:open", ui, app, s);
+    s.quotaLimit = "0.0625";
+    s.quotaStartDay = "3";
+    s.saveError = Error{"open settings.json.new: erişim engellendi"};
+    handleUi("quota:save", ui, app, s);
+    EXPECT_EQ(app.cfg.DataLimitGB, 0.0625);
+    EXPECT_EQ(ui.statusText,
+              "Veri kotası ayarlandı, ancak settings.json kaydedilemedi: open settings.json.new: erişim engellendi");
 }
 
 TEST_F(Fixture, UnknownNamesOnlyRepaint) {

@@ -148,6 +148,10 @@ inline std::unique_ptr<App> filledApp(std::string base) {
     app->lastScan = app->latest.At;
     app->cfg.AutoStart = true;
     app->usage = usageDays();
+    // 21.4 GB of 30 GB in the cycle from 15 February, 10 days left, heading
+    // for 32.3 GB.
+    app->cfg.DataLimitGB = 30;
+    app->cfg.DataLimitStartDay = 15;
     return app;
 }
 

@@ -131,7 +131,7 @@ TEST(DrawScreen, HitListPerPageInRegistrationOrder) {
         names{"ping", "dns", "trace", "port"},
         names{"export:html", "export:csv", "export:json", "openreports"},
         names{"autostart", "scan", "install"},
-        names{},
+        names{"quota:open"},
         // The fixture's programs, by most established connections.
         names{"connections:copy", "connection:7124", "connection:4", "connection:2210", "connection:1832",
               "connection:5120", "connection:3090"},

@@ -63,6 +63,34 @@ const screen kScreens[] = {
      [](DesktopState& ui, App&) { ui.connections.selectedPid = 1832; }, true, 144},
 };
 
+// The data-quota card in each of its states and the form, at the smallest
+// client area, the first window's and full HD, at 100 % and 150 %.
+void quotaWarning(DesktopState&, App& app) { app.cfg.DataLimitGB = 25; }
+void quotaPassed(DesktopState&, App& app) { app.cfg.DataLimitGB = 20; }
+void noQuota(DesktopState&, App& app) { app.cfg.DataLimitGB = 0; }
+void quotaFormOpen(DesktopState& ui, App&) {
+    ui.quotaForm.open = true;
+    ui.selectedAdapter = "Wi-Fi";
+}
+void quotaFormRefused(DesktopState& ui, App& app) {
+    quotaFormOpen(ui, app);
+    ui.quotaForm.limitRefused = ui.quotaForm.startDayRefused = true;
+}
+
+std::vector<screen> quotaScreens() {
+    const std::pair<const char*, void (*)(DesktopState&, App&)> states[] = {
+        {"quota", nothing},          {"quota-warning", quotaWarning}, {"quota-passed", quotaPassed},
+        {"quota-none", noQuota},     {"quota-form", quotaFormOpen},   {"quota-form-refused", quotaFormRefused},
+    };
+    std::vector<screen> out;
+    for (const int32_t dpi : {96, 144})
+        for (const auto& [W, H] : {std::pair{770, 580}, std::pair{1230, 805}, std::pair{1920, 1080}})
+            for (const auto& [name, prepare] : states)
+                out.push_back({formatText("%s-%dx%d-%ddpi.png", name, int(W), int(H), int(dpi)), kUsageTab, W, H,
+                               prepare, true, dpi});
+    return out;
+}
+
 // Every page at the smallest client area and at a full-HD one, at 100 % and
 // 150 %: the sizes where texts crowd or spread most.
 std::vector<screen> pageScreens() {
@@ -114,6 +142,7 @@ int run() {
     int failures = 0;
     std::vector<screen> screens(std::begin(kScreens), std::end(kScreens));
     for (screen& s : pageScreens()) screens.push_back(std::move(s));
+    for (screen& s : quotaScreens()) screens.push_back(std::move(s));
     for (const screen& s : screens) {
         auto app = fixture::filledApp(base);
         DesktopState ui;

@@ -47,6 +47,13 @@ TEST(KeyCommand, TheDashboardKeys) {
         {plain(kEscape, keyFocus::portBox), 3, "hide"},
         {plain('3', keyFocus::targetBox), 3, ""},
         {plain(kTab, keyFocus::window), 0, ""},
+        // The quota form: Enter in either box saves, Esc closes the form
+        // while it is shown instead of hiding the window.
+        {plain(kReturn, keyFocus::quotaLimitBox), 6, "quota:save"},
+        {plain(kReturn, keyFocus::quotaStartDayBox), 6, "quota:save"},
+        {keyPress{kEscape, false, false, false, keyFocus::quotaLimitBox, true}, 6, "quota:close"},
+        {keyPress{kEscape, false, false, false, keyFocus::window, true}, 6, "quota:close"},
+        {plain(kEscape, keyFocus::window), 6, "hide"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(keyCommand(c.key, c.tab), c.command)

@@ -75,19 +75,20 @@ struct UsageFrame : Frame {
     }
 };
 
-TEST(UsagePage, CardsShowTodayAndThisMonth) {
+TEST(UsagePage, CardsShowTodayThisMonthAndTheQuota) {
     UsageFrame f;
     f.paint(1230, 805);
     EXPECT_TRUE(f.p.hasText("Veri kullanımı"));
     const auto cards = f.metricCards();
-    ASSERT_EQ(cards.size(), 2u);
-    EXPECT_EQ(rectOf(cards[0]), (rect{238, 159, 475, 107}));
-    EXPECT_EQ(rectOf(cards[1]), (rect{727, 159, 475, 107}));
+    ASSERT_EQ(cards.size(), 3u);
+    EXPECT_EQ(rectOf(cards[0]), (rect{238, 159, 234, 107}));
+    EXPECT_EQ(rectOf(cards[1]), (rect{486, 159, 234, 107}));
+    EXPECT_EQ(rectOf(cards[2]), (rect{734, 159, 468, 107}));  // the quota, to the page's right edge
     for (const char* figure : {"165.0 MB", "↓ 150.0 MB", "↑ 15.0 MB", "1.9 GB", "↓ 1.7 GB", "↑ 175.0 MB"})
         EXPECT_TRUE(f.p.hasText(figure)) << figure;
     EXPECT_EQ(f.p.texts("↓ 150.0 MB").at(0).colour, colorAccent);
     EXPECT_EQ(f.p.texts("↑ 15.0 MB").at(0).colour, colorOrange);
-    EXPECT_TRUE(f.pageTargets().empty());
+    EXPECT_EQ(f.pageTargets(), (std::vector<std::string>{"quota:open"}));
 }
 
 TEST(UsagePage, ThirtyStackedBarsScaledToTheLargestDay) {
@@ -138,7 +139,7 @@ TEST(UsagePage, TheSelectedAdapterFiltersThePage) {
     EXPECT_TRUE(f.p.hasText("55.0 MB"));
     EXPECT_FALSE(f.p.hasText("165.0 MB"));
     EXPECT_FALSE(f.p.textsStarting("Wi-Fi").empty());
-    EXPECT_EQ(f.pageTargets(), (std::vector<std::string>{"alladapters"}));
+    EXPECT_EQ(f.pageTargets(), (std::vector<std::string>{"quota:open", "alladapters"}));
 }
 
 bool intersects(const drawCall& a, const drawCall& b) {

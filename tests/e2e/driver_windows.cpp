@@ -203,8 +203,8 @@ BOOL CALLBACK listWindow(HWND w, LPARAM depth) {
 }
 
 // Sends data to itself over loopback for a while, so that the adapter
-// counters move (about 3 MB a second).
-int traffic(double secondsToRun) {
+// counters move: about 3 MB a second, or kibPerSecond KiB.
+int traffic(double secondsToRun, double kibPerSecond) {
     WSADATA wsa;
     if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return 1;
     SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -225,8 +225,20 @@ int traffic(double secondsToRun) {
     SOCKET out = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (connect(out, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return 1;
     static char chunk[64 * 1024];
-    const auto end = Clock::now() + std::chrono::milliseconds(static_cast<int>(secondsToRun * 1000));
+    const auto start = Clock::now();
+    const auto end = start + std::chrono::milliseconds(static_cast<int>(secondsToRun * 1000));
+    double sentKib = 0;
     while (Clock::now() < end) {
+        if (kibPerSecond > 0) {
+            // Small sends, never ahead of the rate asked for.
+            const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+            if (sentKib < kibPerSecond * elapsed) {
+                send(out, chunk, 4096, 0);
+                sentKib += 4;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
         send(out, chunk, sizeof chunk, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -345,8 +357,8 @@ int dpiChanged(int dpi, RECT suggested) {
 
 int usage() {
     std::fputs("usage: driver wait-window S | wait-gone S | visible | client-size | click X Y |\n"
-               "  set-target TEXT | set-port TEXT | close | tray-command ID |\n"
-               "  dialog TITLE S | capture FILE.bmp | pixel X Y | list-windows | traffic S |\n"
+               "  set-target TEXT | set-port TEXT | set-text EDIT_INDEX TEXT | close | tray-command ID |\n"
+               "  dialog TITLE S | capture FILE.bmp | pixel X Y | list-windows | traffic S [KIB_PER_S] |\n"
                "  hold-instance S |\n"
                "  bench EXE IDLE_S | first-frames EXE MINIMAL_EXE | clipboard | edit-rects | placement | get-target | keys SPEC... |\n"
                "  dpi-changed DPI LEFT TOP RIGHT BOTTOM\n",
@@ -381,6 +393,10 @@ int wmain(int argc, wchar_t** argv) {
     if ((cmd == "set-target" || cmd == "set-port") && a.size() == 2) {
         HWND box = editBox(cmd == "set-target" ? 0 : 1);
         return box && SetWindowTextW(box, vuko::u16(a[1]).get()) ? 0 : 1;
+    }
+    if (cmd == "set-text" && a.size() == 3) {
+        HWND box = editBox(static_cast<int>(number(1)));
+        return box && SetWindowTextW(box, vuko::u16(a[2]).get()) ? 0 : 1;
     }
     if (cmd == "get-target") {
         // Another process's edit box answers only WM_GETTEXT itself.
@@ -437,7 +453,7 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (cmd == "list-windows") return EnumWindows(listWindow, 0) ? 0 : 1;
-    if (cmd == "traffic" && a.size() == 2) return traffic(number(1));
+    if (cmd == "traffic" && (a.size() == 2 || a.size() == 3)) return traffic(number(1), number(2));
     if (cmd == "hold-instance" && a.size() == 2) {
         // The single-instance mutex without any window, as an instance that
         // runs elevated or under another account looks to a second start.

@@ -36,7 +36,7 @@ pass "Ctrl+number and Ctrl+Tab switch tabs"
 
 # Ctrl+4 put the focus in the target box; the test types over an emptied
 # box, so that nothing but the loopback address can be pinged.
-[ "$(drv edit-rects | awk '{ print $5 }' | tr -d '\n')" = 11 ] || fail "edit boxes not shown"
+[ "$(drv edit-rects | sed -n 1,2p | awk '{ print $5 }' | tr -d '\n')" = 11 ] || fail "edit boxes not shown"
 drv set-target "" || fail "empty the target box"
 drv keys text:127.0.0.1 || fail "typing"
 [ "$(drv get-target)" = 127.0.0.1 ] || fail "typed target is '$(drv get-target)'"

@@ -3,6 +3,15 @@
 # every Wine process the test started.
 set -euo pipefail
 
+# A test whose figures count loopback bytes sets E2E_OWN_LOOPBACK before
+# sourcing this file; where the machine allows it (root may unshare, ip is
+# there) it then runs in a network namespace of its own, so the loopback
+# traffic of tests running beside it does not add to its counters.
+if [ -n "${E2E_OWN_LOOPBACK:-}" ] && [ -z "${E2E_IN_OWN_NETWORK:-}" ] &&
+   command -v ip >/dev/null && unshare -n true 2>/dev/null; then
+  E2E_IN_OWN_NETWORK=1 exec unshare -n bash -c 'ip link set lo up && exec bash "$@"' _ "$0" "$@"
+fi
+
 # A test that needs a screen of another size sets E2E_SCREEN (WxH) before
 # sourcing this file; it then runs again on an X screen of its own.
 if [ -n "${E2E_SCREEN:-}" ] && [ "${E2E_ON_SCREEN:-}" != "$E2E_SCREEN" ]; then

@@ -1,0 +1,166 @@
+#include "collect/quota.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace vuko {
+
+namespace {
+
+constexpr int64_t kSecondsPerDay = 86400;
+
+int64_t firstOfCycle(int64_t year, int month, int startDay) {
+    return daysFromCivil(year, month, startDay);
+}
+
+void nextMonth(int64_t& year, int& month) {
+    if (++month > 12) {
+        month = 1;
+        ++year;
+    }
+}
+
+uint64_t gigabytesToBytes(double gb) {
+    const double bytes = std::round(gb * kBytesPerGB);
+    if (!(bytes > 0)) return 0;
+    if (bytes >= double(std::numeric_limits<uint64_t>::max())) return std::numeric_limits<uint64_t>::max();
+    return static_cast<uint64_t>(bytes);
+}
+
+uint64_t usedInCycle(const TrafficUsage& usage, const std::string& first, const std::string& last,
+                     const std::string& adapter) {
+    uint64_t used = 0;
+    for (const UsageDay& day : usage.Days) {
+        // Dates are "YYYY-MM-DD": their order is the order of the text.
+        if (day.Date < first || day.Date > last) continue;
+        for (const AdapterUsage& a : day.Adapters)
+            if (adapter.empty() || a.Name == adapter)
+                used = addBytes(used, addBytes(a.Received, a.Sent));
+    }
+    return used;
+}
+
+std::string daysLeftText(const QuotaStatus& s) {
+    return std::to_string(s.daysLeft) + " gün kaldı";
+}
+
+}  // namespace
+
+QuotaCycle quotaCycle(int64_t day, int startDay) {
+    int64_t year = 0;
+    int month = 0, dayOfMonth = 0;
+    civilFromDays(day, year, month, dayOfMonth);
+    if (dayOfMonth < startDay) {
+        if (--month < 1) {
+            month = 12;
+            --year;
+        }
+    }
+    QuotaCycle cycle;
+    cycle.start = firstOfCycle(year, month, startDay);
+    nextMonth(year, month);
+    cycle.end = firstOfCycle(year, month, startDay);
+    return cycle;
+}
+
+std::optional<QuotaStatus> quotaStatus(const TrafficUsage& usage, const QuotaSettings& settings,
+                                       const ZonedTime& now) {
+    const uint64_t limit = gigabytesToBytes(settings.limitGB);
+    if (limit == 0) return std::nullopt;
+    const CivilTime c = now.civil();
+    const int64_t today = daysFromCivil(c.year, c.month, c.day);
+
+    QuotaStatus s;
+    s.cycle = quotaCycle(today, settings.startDay);
+    s.limit = limit;
+    s.used = usedInCycle(usage, usageDateOfDay(s.cycle.start), usageDateOfDay(today), settings.adapter);
+    s.left = s.used < limit ? limit - s.used : 0;
+    s.dayOfCycle = today - s.cycle.start + 1;
+    s.daysLeft = s.cycle.end - today;
+    s.perDay = s.left / uint64_t(s.daysLeft);
+    if (s.dayOfCycle >= 2) {
+        const double elapsed = double(today - s.cycle.start) +
+                               double(c.hour * 3600 + c.minute * 60 + c.second) / double(kSecondsPerDay);
+        s.estimate = double(s.used) / elapsed * double(s.cycle.days());
+    }
+    return s;
+}
+
+std::optional<QuotaBalloon> quotaBalloon(const QuotaStatus& status, const QuotaSettings& settings,
+                                         QuotaWarnings& given) {
+    const std::string cycle = usageDateOfDay(status.cycle.start);
+    // A new cycle, or another limit or adapter, is a quota of its own.
+    if (given.Cycle != cycle || given.Limit != status.limit || given.Adapter != settings.adapter)
+        given = QuotaWarnings{cycle, status.limit, settings.adapter};
+
+    const std::string usedOfLimit = quotaSize(double(status.used)) + " / " + quotaSize(double(status.limit));
+    const double fraction = status.fraction();
+    if (fraction >= 1.0) {
+        if (given.Reached) return std::nullopt;
+        given.Reached = given.Near = true;
+        return QuotaBalloon{QuotaWarning::Reached, "Veri kotası doldu",
+                            "Kotanın %100'ü kullanıldı: " + usedOfLimit + ", " + daysLeftText(status)};
+    }
+    if (fraction >= 0.8) {
+        if (given.Near) return std::nullopt;
+        given.Near = true;
+        return QuotaBalloon{QuotaWarning::Near, "Veri kotası uyarısı",
+                            "Kotanın %80'i kullanıldı: " + usedOfLimit + ", " + daysLeftText(status)};
+    }
+    if (status.dayOfCycle >= 3 && status.estimate && *status.estimate > double(status.limit) && !given.Heading) {
+        given.Heading = true;
+        return QuotaBalloon{QuotaWarning::Heading, "Veri kotası bu hızla aşılacak",
+                            "Bu hızla dönem sonunda " + quotaSize(*status.estimate) + " kullanılacak (kota " +
+                                quotaSize(double(status.limit)) + "), " + daysLeftText(status)};
+    }
+    return std::nullopt;
+}
+
+std::string quotaSize(double bytes) {
+    char text[64];
+    // 1023.96 MB would print as "1024.0 MB": it belongs to the gigabytes.
+    if (bytes / (1024.0 * 1024.0) < 1023.95)
+        std::snprintf(text, sizeof text, "%.1f MB", bytes / (1024.0 * 1024.0));
+    else
+        std::snprintf(text, sizeof text, "%.1f GB", bytes / kBytesPerGB);
+    return text;
+}
+
+std::string quotaPercentText(double fraction) {
+    const double percent = std::floor(std::max(0.0, fraction) * 100);
+    if (!(percent <= 999)) return "%999+";
+    std::string text = "%";
+    text += std::to_string(static_cast<int>(percent));
+    return text;
+}
+
+std::optional<double> parseQuotaGB(std::string_view text) {
+    std::string number(text);
+    for (char& ch : number)
+        if (ch == ',') ch = '.';
+    if (number.empty() || number.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
+    if (value > kMaxQuotaGB) return std::nullopt;
+    return value;
+}
+
+std::string formatQuotaGB(double gb) {
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, gb, std::chars_format::fixed);
+    return error == std::errc() ? std::string(text, end) : std::string();
+}
+
+std::optional<int> parseQuotaStartDay(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (value < 1 || value > kMaxQuotaStartDay) return std::nullopt;
+    return value;
+}
+
+}  // namespace vuko

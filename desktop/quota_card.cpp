@@ -1,0 +1,114 @@
+#include "desktop/quota_card.hpp"
+
+#include <string>
+#include <vector>
+
+#include "core/quota_settings.hpp"
+#include "desktop/palette.hpp"
+#include "desktop/text_fit.hpp"
+#include "desktop/widgets.hpp"
+
+namespace vuko {
+
+namespace {
+
+constexpr int32_t kCardHeight = 107;  // as the metric cards beside it
+constexpr int64_t kLineSize = 11;
+
+// "15.02" of a day counted from 1970.
+std::string dayAndMonth(int64_t day) {
+    const std::string date = usageDateOfDay(day);
+    return date.substr(8, 2) + "." + date.substr(5, 2);
+}
+
+std::string daysLeftText(const QuotaStatus& s) { return std::to_string(s.daysLeft) + " gün kaldı"; }
+
+// What is left, or by how much the quota is passed.
+std::vector<std::string> leftLine(const QuotaStatus& s) {
+    if (s.used < s.limit)
+        return {"Kalan " + quotaSize(double(s.left)) + " · " + daysLeftText(s),
+                "Kalan " + quotaSize(double(s.left)) + " · " + std::to_string(s.daysLeft) + " gün"};
+    if (s.used == s.limit) return {"Kota doldu · " + daysLeftText(s)};
+    return {"Kota " + quotaSize(double(s.used - s.limit)) + " aşıldı · " + daysLeftText(s),
+            quotaSize(double(s.used - s.limit)) + " aşıldı · " + std::to_string(s.daysLeft) + " gün"};
+}
+
+// The allowance per day and the estimate for the cycle, each said shorter
+// as room runs out; the estimate from the cycle's second day.
+std::vector<std::string> paceLine(const QuotaStatus& s) {
+    const std::string perDay = quotaSize(double(s.perDay));
+    if (!s.estimate) {
+        if (s.left == 0) return {};
+        return {"Günde en çok " + perDay, "Günde " + perDay};
+    }
+    const std::string estimate = quotaSize(*s.estimate);
+    if (s.left == 0) return {"Bu hızla dönem sonunda " + estimate, "Tahmin " + estimate};
+    return {"Günde en çok " + perDay + " · bu hızla dönem sonunda " + estimate,
+            "Günde en çok " + perDay + " · tahmin " + estimate, "Günde " + perDay + " · tahmin " + estimate};
+}
+
+}  // namespace
+
+colorRef quotaColour(double fraction) {
+    if (fraction >= 1.0) return colorAlert;
+    if (fraction >= 0.8) return colorWarning;
+    return colorGreen;
+}
+
+void quotaCard(const frameContext& f, int32_t x, int32_t y, int32_t w) {
+    painter& p = f.p;
+    const std::optional<QuotaStatus>& status = f.data.quota;
+    const double fraction = status ? status->fraction() : 0;
+    p.round(x, y, w, kCardHeight, 16, colorCard);
+    p.round(x + 17, y + 19, 5, 21, 3, status ? quotaColour(fraction) : colorAccent);
+
+    constexpr std::string_view kOpen = "Kotayı ayarla";
+    const int32_t buttonW = p.measure(kOpen, 13, true) + 22;
+    const int32_t buttonX = x + w - 17 - buttonW;
+    button(p, f.ui, "quota:open", kOpen, buttonX, y + 11, buttonW, 27, colorTeal);
+    const int32_t captionW = buttonX - 10 - (x + 31);
+    const int32_t inner = w - 34;
+
+    if (!status) {
+        p.text(x + 31, y + 12, captionW, 25, "Veri kotası", 13, false, colorMuted);
+        drawFittingLine(p, x + 17, y + 40, inner, 26, {"Kota ayarlanmadı", "Kota yok"}, 18, true, colorText);
+        drawFittingLine(p, x + 17, y + 72, inner, 16,
+                        {"Faturalı ya da kotalı bir hat için dönem sınırı koyun.",
+                         "Kotalı hat için dönem sınırı koyun."},
+                        kLineSize, false, colorMuted);
+        drawFittingLine(p, x + 17, y + 89, inner, 16,
+                        {"Kalanı, günlük payı ve tahmini görün; %80 ve %100'de uyarılırsınız.",
+                         "%80 ve %100'de uyarılırsınız."},
+                        kLineSize, false, colorMuted);
+        return;
+    }
+
+    const QuotaStatus& s = *status;
+    const std::string adapter = f.data.cfg.DataLimitAdapter;
+    const std::string scope = adapter.empty() ? "tüm adaptörler" : adapter;
+    const std::string cycle = dayAndMonth(s.cycle.start) + "–" + dayAndMonth(s.cycle.end - 1);
+    drawFittingLine(p, x + 31, y + 12, captionW, 25,
+                    {"Veri kotası · " + scope + " · " + cycle, "Veri kotası · " + scope, "Veri kotası"}, 13,
+                    false, colorMuted);
+
+    const std::string percent = quotaPercentText(fraction);
+    const int32_t percentW = p.measure(percent, 18, true);
+    const colorRef colour = quotaColour(fraction);
+    drawFigure(p, x + 17, y + 40, inner - percentW - 10, 26,
+               quotaSize(double(s.used)) + " / " + quotaSize(double(s.limit)), 20, 12, true, colorText);
+    // Green is a bar's colour; as text it would be too pale on white.
+    p.wholeText(x + w - 17 - percentW, y + 40, percentW, 26, percent, 18, true,
+                colour == colorGreen ? colorTeal : colour);
+
+    p.round(x + 17, y + 69, inner, 6, 3, colorBarTrack);
+    const int32_t filled = fraction >= 1.0 ? inner : int32_t(double(inner) * fraction);
+    if (filled > 0) p.round(x + 17, y + 69, filled, 6, 3, colour);
+
+    drawFittingLine(p, x + 17, y + 76, inner, 15, leftLine(s), kLineSize, false,
+                    s.used >= s.limit ? colorAlert : colorText);
+    const bool heading = s.used < s.limit && s.estimate && *s.estimate > double(s.limit);
+    drawFittingLine(p, x + 17, y + 91, inner, 15, paceLine(s), kLineSize, false,
+                    heading ? colorWarning : colorMuted);
+}
+
+}  // namespace vuko

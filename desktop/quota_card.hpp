@@ -1,0 +1,19 @@
+// The data-quota card of the usage page: the cycle's use against the limit,
+// what is left, per day and where the cycle is heading, and the button that
+// opens the form.
+#pragma once
+
+#include <cstdint>
+
+#include "desktop/frame_data.hpp"
+
+namespace vuko {
+
+// The bar's colour for how much of the quota is used (1 = all of it):
+// green, the warning colour from 80 %, the alert colour from 100 %.
+colorRef quotaColour(double fraction);
+
+// A card of the metric cards' height at (x, y), w wide; uiMu held.
+void quotaCard(const frameContext& f, int32_t x, int32_t y, int32_t w);
+
+}  // namespace vuko

@@ -1,0 +1,100 @@
+#include "desktop/quota_form.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "desktop/palette.hpp"
+#include "desktop/text_fit.hpp"
+#include "desktop/widgets.hpp"
+
+namespace vuko {
+
+namespace {
+
+constexpr int32_t kRowHeight = 28;
+constexpr int32_t kGap = 10;
+
+void label(painter& p, int32_t y, std::string_view text) {
+    p.text(kQuotaFormLeft + 20, y, kQuotaFieldLeft - kQuotaFormLeft - 26, kRowHeight, text, 12, false, colorMuted);
+}
+
+// A box's place, painted so that the form reads as one also where the box
+// window is not (an off-screen frame).
+void boxPlace(painter& p, const pixelRect& r) { p.box(r.x, r.y, r.w, r.h, colorPage); }
+
+// What a box takes, right of it; after a refused save, what it accepts.
+void boxNote(painter& p, const pixelRect& box, int32_t right, bool refused, const std::vector<std::string>& ways,
+             const std::vector<std::string>& refusal) {
+    const int32_t x = box.x + box.w + 12;
+    drawFittingLine(p, x, box.y, right - x, box.h, refused ? refusal : ways, 11, false,
+                    refused ? colorAlert : colorMuted);
+}
+
+// The adapters the quota may count: all of them, the one selected on the
+// traffic page, and the ones the settings and the form hold now.
+std::vector<std::string> adapterChoices(const frameContext& f) {
+    std::vector<std::string> choices{""};
+    for (const std::string& name : {f.ui.selectedAdapter, f.data.cfg.DataLimitAdapter, f.ui.quotaForm.adapter})
+        if (std::find(choices.begin(), choices.end(), name) == choices.end()) choices.push_back(name);
+    return choices;
+}
+
+void adapterRow(const frameContext& f, int32_t y, int32_t right) {
+    painter& p = f.p;
+    label(p, y, "Bağdaştırıcı");
+    const std::vector<std::string> choices = adapterChoices(f);
+    int32_t x = kQuotaFieldLeft;
+    // "All" keeps its whole width; the named adapters share what is left,
+    // a long name cut short.
+    int32_t share = 0;
+    for (const std::string& name : choices) {
+        const bool chosen = name == f.ui.quotaForm.adapter;
+        const std::string text = (chosen ? "● " : "○ ") + (name.empty() ? std::string("Tüm adaptörler") : name);
+        int32_t w = p.measure(text, 13, true) + 22;
+        if (!name.empty()) w = std::min(w, share);
+        button(p, f.ui, "quota:adapter:" + name, text, x, y, w, kRowHeight, chosen ? colorTeal : colorMuted);
+        x += w + kGap;
+        if (name.empty() && choices.size() > 1)
+            share = std::max<int32_t>(0, (right - x) / int32_t(choices.size() - 1) - kGap);
+    }
+    if (choices.size() == 1 && right - x > 40)
+        drawFittingLine(p, x + 2, y, right - x - 2, kRowHeight,
+                        {"Tek bağdaştırıcı için önce Ağ Trafiği sayfasında seçin", "Ağ Trafiği'nde seçilir"}, 11,
+                        false, colorMuted);
+}
+
+}  // namespace
+
+void quotaForm(const frameContext& f, int32_t h) {
+    painter& p = f.p;
+    const QuotaFormState& form = f.ui.quotaForm;
+    const int32_t x = kQuotaFormLeft, y = kUsageChartsTop, w = f.CW();
+    const int32_t right = x + w - 20;
+    p.round(x, y, w, h, 18, colorCard);
+    p.text(x + 20, y + 12, w - 40, 24, "Veri kotasını ayarla", 15, true, colorText);
+
+    label(p, kQuotaLimitBoxRect.y, "Kota (GB)");
+    boxPlace(p, kQuotaLimitBoxRect);
+    boxNote(p, kQuotaLimitBoxRect, right, form.limitRefused,
+            {"Ondalık için nokta ya da virgül; 0 kotayı kapatır", "Örn. 50 ya da 12,5; 0: kota yok", "Örn. 12,5"},
+            kQuotaLimitRefusal);
+
+    label(p, kQuotaStartDayBoxRect.y, "Başlangıç günü");
+    boxPlace(p, kQuotaStartDayBoxRect);
+    boxNote(p, kQuotaStartDayBoxRect, right, form.startDayRefused,
+            {"Ayın 1–28. günü: fatura dönemi o gün başlar", "Ayın 1–28. günü"}, kQuotaStartDayRefusal);
+
+    adapterRow(f, y + 120, right);
+
+    constexpr std::string_view kSave = "Kaydet", kClose = "Vazgeç";
+    const int32_t saveW = p.measure(kSave, 13, true) + 22;
+    button(p, f.ui, "quota:save", kSave, kQuotaFieldLeft, y + 158, saveW, kRowHeight, colorTeal);
+    const int32_t closeX = kQuotaFieldLeft + saveW + kGap, closeW = p.measure(kClose, 13, true) + 22;
+    button(p, f.ui, "quota:close", kClose, closeX, y + 158, closeW, kRowHeight, colorMuted);
+    const int32_t keysX = closeX + closeW + 14;
+    drawFittingLine(p, keysX, y + 158, right - keysX, kRowHeight, {"Enter kaydeder, Esc kapatır", "Enter: kaydet"},
+                    11, false, colorMuted);
+}
+
+}  // namespace vuko

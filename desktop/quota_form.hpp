@@ -1,0 +1,33 @@
+// The data-quota form: the limit, the cycle's start day and the adapter,
+// in place of the usage page's charts. Its two edit boxes are windows of
+// their own, placed at these rectangles (logical pixels) while the form is
+// open on the usage page.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "desktop/dpi_scale.hpp"
+#include "desktop/frame_data.hpp"
+#include "desktop/usage_page.hpp"
+
+namespace vuko {
+
+inline constexpr int32_t kQuotaFormLeft = 238;
+inline constexpr int32_t kQuotaFieldLeft = kQuotaFormLeft + 150;
+inline constexpr pixelRect kQuotaLimitBoxRect{kQuotaFieldLeft, kUsageChartsTop + 48, 120, 28};
+inline constexpr pixelRect kQuotaStartDayBoxRect{kQuotaFieldLeft, kUsageChartsTop + 84, 60, 28};
+
+// What each box accepts, said beside it after a refused save; longest
+// first, the first that fits is shown.
+inline const std::vector<std::string> kQuotaLimitRefusal = {
+    "0 ile 1000000 arasında bir sayı yazın, ör. 12,5", "0 ile 1000000 arasında bir sayı yazın",
+    "0–1000000 arası bir sayı"};
+inline const std::vector<std::string> kQuotaStartDayRefusal = {"1 ile 28 arasında bir gün yazın",
+                                                               "1–28 arası bir gün"};
+
+// The form, h tall, where the charts would be; uiMu held.
+void quotaForm(const frameContext& f, int32_t h);
+
+}  // namespace vuko
