@@ -103,6 +103,9 @@ done
 # Window hidden in the tray, as after the user closed it.
 wine "$exe" --portable >/dev/null 2>&1 &
 drv wait-window 30 || { echo "no window"; exit 1; }
+# Closing hides the window once the tray icon is there (it comes after the
+# first frame).
+for try in $(seq 100); do drv list-windows | grep -q '"Wine System Tray" visible' && break; sleep 0.2; done
 drv close
 sleep 20  # the first audit and the first passes, outside the measurement
 drv visible && { echo "the window did not hide"; exit 1; }
