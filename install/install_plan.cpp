@@ -68,11 +68,14 @@ std::string shortcutCommand(const InstallPaths& p) {
          powerShellQuoted(p.programFile)});
 }
 
-std::string cleanupCommand(const InstallPaths& p) {
+std::string cleanupCommand(const InstallPaths& p, uint32_t uninstallerProcessId) {
     return fill(
-        "Start-Sleep -Seconds 3; Remove-Item -LiteralPath '%s' -Force -ErrorAction "
-        "SilentlyContinue; Remove-Item -LiteralPath '%s' -Force -ErrorAction SilentlyContinue",
-        {powerShellQuoted(p.programFile), powerShellQuoted(p.folder)});
+        "Wait-Process -Id %s -Timeout 86400 -ErrorAction SilentlyContinue; "
+        "foreach ($try in 1..20) { Remove-Item -LiteralPath '%s' -Force -ErrorAction SilentlyContinue; "
+        "if (-not (Test-Path -LiteralPath '%s')) { break }; Start-Sleep -Milliseconds 500 }; "
+        "Remove-Item -LiteralPath '%s' -Force -ErrorAction SilentlyContinue",
+        {std::to_string(uninstallerProcessId), powerShellQuoted(p.programFile), powerShellQuoted(p.programFile),
+         powerShellQuoted(p.folder)});
 }
 
 std::vector<std::pair<std::string, std::string>> uninstallValues(const InstallPaths& p) {

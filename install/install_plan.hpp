@@ -2,6 +2,7 @@
 // portable half of installing, uninstalling and autostart.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,8 +35,12 @@ std::string powerShellQuoted(std::string_view text);
 
 // The command that saves the Start-menu shortcut through WScript.Shell.
 std::string shortcutCommand(const InstallPaths& paths);
-// Deletes the program file, then the (empty) folder, three seconds later.
-std::string cleanupCommand(const InstallPaths& paths);
+// Deletes the program file, then the (empty) folder, once the uninstalling
+// process has ended: Windows cannot delete a program file that runs, and
+// that process waits for the user to close its last message. The file is
+// tried again for a while, for a process that started it and ends a little
+// later.
+std::string cleanupCommand(const InstallPaths& paths, uint32_t uninstallerProcessId);
 
 // The six values of the uninstall entry, in order.
 std::vector<std::pair<std::string, std::string>> uninstallValues(const InstallPaths& paths);

@@ -178,7 +178,7 @@ Status uninstallSelf() {
     (void)runHidden(programs::kReg, install::regDeleteValue(install::kRunKey, install::kRunValue));
     DeleteFileW(u16(p.shortcut).get());
     return startDetached(programs::kPowerShell,
-                         programs::hiddenPowerShellScript(install::cleanupCommand(p)));
+                         programs::hiddenPowerShellScript(install::cleanupCommand(p, GetCurrentProcessId())));
 }
 
 Status setStartup(bool enabled) {

@@ -30,11 +30,14 @@ TEST(InstallPlan, SingleQuotesInPathsAreDoubledForPowerShell) {
               "$l.WorkingDirectory='C:\\Bob''s Files\\Vuko Ruzedivoru\\Ag ve Rurozi Zirazu'; "
               "$l.IconLocation='C:\\Bob''s Files\\Vuko Ruzedivoru\\Ag ve Rurozi Zirazu\\"
               "Vuko_Virivizude_Ag_ve_Rurozi_Zirazu.exe,0'; $l.Save()");
-    EXPECT_EQ(cleanupCommand(p),
-              "Start-Sleep -Seconds 3; Remove-Item -LiteralPath 'C:\\Bob''s Files\\Vuko Ruzedivoru\\"
-              "Ag ve Rurozi Zirazu\\Vuko_Virivizude_Ag_ve_Rurozi_Zirazu.exe' -Force -ErrorAction "
-              "SilentlyContinue; Remove-Item -LiteralPath 'C:\\Bob''s Files\\Vuko Ruzedivoru\\"
-              "Ag ve Rurozi Zirazu' -Force -ErrorAction SilentlyContinue");
+    EXPECT_EQ(cleanupCommand(p, 4321),
+              "Wait-Process -Id 4321 -Timeout 86400 -ErrorAction SilentlyContinue; foreach ($try in 1..20) { "
+              "Remove-Item -LiteralPath 'C:\\Bob''s Files\\Vuko Ruzedivoru\\Ag ve Rurozi Zirazu\\"
+              "Vuko_Virivizude_Ag_ve_Rurozi_Zirazu.exe' -Force -ErrorAction SilentlyContinue; if (-not (Test-Path "
+              "-LiteralPath 'C:\\Bob''s Files\\Vuko Ruzedivoru\\Ag ve Rurozi Zirazu\\"
+              "Vuko_Virivizude_Ag_ve_Rurozi_Zirazu.exe')) { break }; Start-Sleep -Milliseconds 500 }; "
+              "Remove-Item -LiteralPath 'C:\\Bob''s Files\\Vuko Ruzedivoru\\Ag ve Rurozi Zirazu' -Force "
+              "-ErrorAction SilentlyContinue");
 }
 
 TEST(InstallPlan, TypographicSingleQuotesAreDoubledToo) {

@@ -41,9 +41,11 @@ BeforeAll {
     $a = [Convert]::ToHexString($utf8.GetBytes($Actual)); $e = [Convert]::ToHexString($utf8.GetBytes($Expected))
     $a | Should -BeExactly $e -Because "$What must arrive byte for byte ('$Actual' vs '$Expected')"
   }
-  function Invoke-Install([string]$Command, [bool]$SaveFails = $false) {
+  function Invoke-Install([string]$Command, [bool]$SaveFails = $false, [int]$RemoveRefusals = 0) {
     $record = [System.Collections.Generic.List[object]]::new()
-    $run = Invoke-VukoText -Text $Command -Prelude $recorders -Variables @{ VukoRecord = $record; VukoSaveFails = $SaveFails }
+    $run = Invoke-VukoText -Text $Command -Prelude $recorders -Variables @{
+      VukoRecord = $record; VukoSaveFails = $SaveFails; VukoRemoveRefusals = $RemoveRefusals
+    }
     @{ Run = $run; Record = $record }
   }
   function ConvertTo-LocalPath([string]$WindowsPath) { $WindowsPath -replace '\\', '/' }
@@ -102,8 +104,9 @@ if ($full) {
       $got = Invoke-Install $Case.cleanupCommand
       $got.Run.Failure | Should -BeNullOrEmpty
       $got.Run.Output | Should -BeNullOrEmpty
-      ($got.Record | ForEach-Object Call) -join ',' | Should -Be 'Start-Sleep,Remove-Item,Remove-Item'
-      $got.Record[0].Seconds | Should -Be 3
+      ($got.Record | ForEach-Object Call) -join ',' | Should -Be 'Wait-Process,Remove-Item,Remove-Item'
+      # The uninstalling process ends only when its last message is closed.
+      $got.Record[0].Id | Should -Be $install.uninstallerProcessId
       Assert-SameBytes $got.Record[1].Path $Case.programFile 'the program file'
       Assert-SameBytes $got.Record[2].Path $Case.folder 'the installation folder'
       Test-Path -LiteralPath $file | Should -BeFalse
@@ -122,6 +125,29 @@ if ($full) {
       Test-Path -LiteralPath (ConvertTo-LocalPath $case.programFile) | Should -BeFalse
       Test-Path -LiteralPath (Join-Path $folder 'notlar.txt') | Should -BeTrue
       Microsoft.PowerShell.Management\Remove-Item -LiteralPath $folder -Recurse -Force
+    }
+
+    It 'tries a program file that is still in use again, and gives up after a while' {
+      $case = $install.cases[0]
+      $file = ConvertTo-LocalPath $case.programFile
+      $folder = ConvertTo-LocalPath $case.folder
+      foreach ($refusals in 3, 25) {
+        New-Item -ItemType Directory -Force -Path $folder | Out-Null
+        [System.IO.File]::WriteAllText($file, 'MZ')
+        $got = Invoke-Install $case.cleanupCommand -RemoveRefusals $refusals
+        $got.Run.Failure | Should -BeNullOrEmpty
+        $calls = @($got.Record | ForEach-Object Call)
+        $tries = @($calls | Where-Object { $_ -eq 'Remove-Item' }).Count - 1
+        if ($refusals -eq 3) {
+          $tries | Should -Be 4
+          Test-Path -LiteralPath $file | Should -BeFalse
+        } else {
+          $tries | Should -Be 20
+          Test-Path -LiteralPath $file | Should -BeTrue
+          Microsoft.PowerShell.Management\Remove-Item -LiteralPath $folder -Recurse -Force
+        }
+        @($got.Record | Where-Object Call -eq 'Start-Sleep' | ForEach-Object Milliseconds | Sort-Object -Unique) | Should -Be @(500)
+      }
     }
 
     It 'ends with an error when the shortcut cannot be saved' {

@@ -1,7 +1,7 @@
 # Recorders for the install and uninstall commands: WScript.Shell's
 # shortcut (Windows only) keeps what it was given instead of saving a file,
-# Start-Sleep notes its seconds without waiting, and Remove-Item notes its
-# paths and then removes for real. $VukoRecord (a list) receives one entry
+# Start-Sleep notes its time without waiting, Wait-Process the process it
+# would wait for, and Remove-Item notes its paths and then removes for real. $VukoRecord (a list) receives one entry
 # per call; with $VukoSaveFails set, Save fails as a refused write would.
 
 function New-Object {
@@ -24,12 +24,25 @@ function New-Object {
 }
 
 function Start-Sleep {
-  [CmdletBinding()] param([Parameter(Position = 0)][double]$Seconds)
-  $VukoRecord.Add([pscustomobject]@{ Call = 'Start-Sleep'; Seconds = $Seconds })
+  [CmdletBinding()] param([Parameter(Position = 0)][double]$Seconds, [int]$Milliseconds)
+  $VukoRecord.Add([pscustomobject]@{ Call = 'Start-Sleep'; Seconds = $Seconds; Milliseconds = $Milliseconds })
 }
 
+# Waits for nobody: notes which process it was asked to wait for.
+function Wait-Process {
+  [CmdletBinding()] param([int[]]$Id, [int]$Timeout)
+  $VukoRecord.Add([pscustomobject]@{ Call = 'Wait-Process'; Id = $Id; Timeout = $Timeout })
+}
+
+# With $VukoRemoveRefusals set to N, the first N removals leave the file, as
+# Windows does for a program file that still runs.
 function Remove-Item {
   [CmdletBinding()] param([string[]]$LiteralPath, [switch]$Force)
   foreach ($p in $LiteralPath) { $VukoRecord.Add([pscustomobject]@{ Call = 'Remove-Item'; Path = $p }) }
+  if ($global:VukoRemoveRefusals -gt 0) {
+    $global:VukoRemoveRefusals--
+    Write-Error "Cannot remove item: The process cannot access the file because it is being used by another process."
+    return
+  }
   Microsoft.PowerShell.Management\Remove-Item @PSBoundParameters
 }

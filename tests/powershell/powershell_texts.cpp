@@ -32,6 +32,9 @@ constexpr FolderCase kFolders[] = {
     {"everything", "\u2018a\u2019 `b $c; &d (e) \u0130\u0131 'f' g"},
 };
 
+// The uninstalling process the clean-up waits for, as the commands name it.
+constexpr uint32_t kUninstallerProcessId = 4242;
+
 bool write(const std::string& path, std::string_view bytes) {
     if (auto w = vuko::writeFile(path, bytes, vuko::kOwnerOnlyFile); !w) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), w.error().text.c_str());
@@ -50,6 +53,7 @@ std::string installCases(const std::string& root) {
     vuko::json::Writer w(true);
     w.beginObject();
     field(w, "root", root);
+    field(w, "uninstallerProcessId", std::to_string(kUninstallerProcessId));
     w.key("cases");
     w.beginArray();
     for (const FolderCase& c : kFolders) {
@@ -58,7 +62,7 @@ std::string installCases(const std::string& root) {
         w.beginObject();
         field(w, "name", c.name);
         field(w, "shortcutCommand", vuko::install::shortcutCommand(p));
-        field(w, "cleanupCommand", vuko::install::cleanupCommand(p));
+        field(w, "cleanupCommand", vuko::install::cleanupCommand(p, kUninstallerProcessId));
         field(w, "shortcut", p.shortcut);
         field(w, "programFile", p.programFile);
         field(w, "folder", p.folder);
