@@ -42,8 +42,8 @@ TEST(CommandKind, RecognisesTheFourCommandsByContent) {
     EXPECT_EQ(commandKind("$a = Get-NetAdapter; Get-NetAdapterStatistics -Name $n"), CommandKind::AdapterReport);
     EXPECT_EQ(commandKind("\n$os = Get-CimInstance Win32_OperatingSystem\n"), CommandKind::Audit);
     EXPECT_EQ(commandKind(vuko::testing::shortcutCommand("a.lnk", "b.exe", "c")), CommandKind::Shortcut);
-    EXPECT_EQ(commandKind(vuko::testing::cleanUpCommand("a.exe", "c")), CommandKind::CleanUp);
-    EXPECT_EQ(commandKind("Start-Sleep -Seconds 3"), CommandKind::Unknown);
+    EXPECT_EQ(commandKind(vuko::testing::cleanUpCommand("a.exe", "c", 88)), CommandKind::CleanUp);
+    EXPECT_EQ(commandKind("Wait-Process -Id 88"), CommandKind::Unknown);
     EXPECT_EQ(commandKind("Get-Process"), CommandKind::Unknown);
 }
 
@@ -83,12 +83,17 @@ TEST(ParseShortcutCommand, IconIndexAndMissingParts) {
     EXPECT_FALSE(parseShortcutCommand("$l=$w.CreateShortcut('a.lnk); $l.TargetPath='t.exe'").ok());
 }
 
-TEST(ParseCleanUpCommand, FileThenFolder) {
-    auto got = parseCleanUpCommand(vuko::testing::cleanUpCommand("C:\\P F\\it's\\v.exe", "C:\\P F\\it's"));
-    ASSERT_TRUE(got.ok());
+TEST(ParseCleanUpCommand, TheProcessToWaitForThenFileThenFolder) {
+    auto got = parseCleanUpCommand(vuko::testing::cleanUpCommand("C:\\P F\\it's\\v.exe", "C:\\P F\\it's", 4321));
+    ASSERT_TRUE(got.ok()) << got.error().text;
+    EXPECT_EQ(got->waitFor, 4321u);
     EXPECT_EQ(got->file, "C:\\P F\\it's\\v.exe");
     EXPECT_EQ(got->folder, "C:\\P F\\it's");
-    EXPECT_FALSE(parseCleanUpCommand("Start-Sleep -Seconds 3; Remove-Item -LiteralPath 'x'").ok());
+    EXPECT_FALSE(parseCleanUpCommand("Wait-Process -Id 1; Remove-Item -LiteralPath 'x'").ok());
+    EXPECT_FALSE(parseCleanUpCommand("Wait-Process -Id 1; Remove-Item -LiteralPath 'x'; Test-Path -LiteralPath 'y'; "
+                                     "Remove-Item -LiteralPath 'z'")
+                     .ok());
+    EXPECT_FALSE(parseCleanUpCommand("Wait-Process -Id x; Remove-Item -LiteralPath 'x'; Remove-Item -LiteralPath 'z'").ok());
 }
 
 TEST(ArgumentLogLine, OneJsonArrayPerLine) {

@@ -251,7 +251,8 @@ TEST_F(PowerShellStandIn, CleanUpDeletesTheFileThenTheEmptyFolder) {
     std::vector<Child> runs;
     for (const std::string& f : {lone, kept}) {
         auto child = Child::start(powershell(),
-                                  programs::hiddenPowerShellScript(cleanUpCommand(joinPath(f, "Vuko.exe"), f)));
+                                  // Process id 0 names no process: as an uninstaller that has ended.
+                                  programs::hiddenPowerShellScript(cleanUpCommand(joinPath(f, "Vuko.exe"), f, 0)));
         ASSERT_TRUE(child.ok()) << child.error().text;
         runs.push_back(std::move(*child));
     }

@@ -1,6 +1,7 @@
 #include "tools/powershell_standin/command_text.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 
 #include "core/json.hpp"
@@ -67,7 +68,7 @@ CommandKind commandKind(std::string_view command) {
     if (contains(command, "Get-NetAdapterStatistics")) return CommandKind::AdapterReport;
     if (contains(command, "Win32_OperatingSystem")) return CommandKind::Audit;
     if (contains(command, "CreateShortcut")) return CommandKind::Shortcut;
-    if (contains(command, "Start-Sleep -Seconds 3") && contains(command, "Remove-Item")) return CommandKind::CleanUp;
+    if (contains(command, "Wait-Process -Id ") && contains(command, "Remove-Item")) return CommandKind::CleanUp;
     return CommandKind::Unknown;
 }
 
@@ -140,8 +141,16 @@ Result<CleanUpRequest> parseCleanUpCommand(std::string_view command) {
         while (!before.empty() && before.back() == ' ') before.remove_suffix(1);
         if (endsWith(before, "-LiteralPath")) paths.push_back(l.text);
     }
-    if (paths.size() != 2) return Error{"the clean-up command must name one file and one folder with -LiteralPath"};
-    return CleanUpRequest{paths[0], paths[1]};
+    // The file, named again where it is looked for, then the folder.
+    if (paths.size() < 2 || !std::all_of(paths.begin(), paths.end() - 1, [&](const std::string& p) { return p == paths[0]; }))
+        return Error{"the clean-up command must name one file and then one folder with -LiteralPath"};
+    constexpr std::string_view kWait = "Wait-Process -Id ";
+    const size_t at = command.find(kWait);
+    uint32_t pid = 0;
+    const char* digits = at == std::string_view::npos ? nullptr : command.data() + at + kWait.size();
+    if (!digits || std::from_chars(digits, command.data() + command.size(), pid).ec != std::errc())
+        return Error{"the clean-up command must name the process it waits for with Wait-Process -Id"};
+    return CleanUpRequest{pid, paths.front(), paths.back()};
 }
 
 std::string argumentLogLine(const std::vector<std::string>& arguments) {

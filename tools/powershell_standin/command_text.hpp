@@ -3,6 +3,7 @@
 // the shortcut and clean-up commands.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,11 +47,14 @@ struct ShortcutRequest {
 Result<ShortcutRequest> parseShortcutCommand(std::string_view command);
 
 struct CleanUpRequest {
+    uint32_t waitFor = 0;  // the process to wait for first
     std::string file;
     std::string folder;
 };
 
-// "Start-Sleep -Seconds 3; Remove-Item -LiteralPath '…' …; Remove-Item -LiteralPath '…' …"
+// "Wait-Process -Id N …; foreach (…) { Remove-Item -LiteralPath '<file>' …;
+// if (-not (Test-Path -LiteralPath '<file>')) …}; Remove-Item -LiteralPath
+// '<folder>' …"
 Result<CleanUpRequest> parseCleanUpCommand(std::string_view command);
 
 // One log line: the arguments as a JSON array of strings, then a line feed.

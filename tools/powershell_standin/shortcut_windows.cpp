@@ -65,8 +65,15 @@ Status createShortcut(const ShortcutRequest& request) {
 }
 
 void runCleanUp(const CleanUpRequest& request) {
-    Sleep(3000);
-    if (const U16 file = u16(request.file)) DeleteFileW(file.get());
+    // As Wait-Process: a process that has already ended is no error.
+    if (UniqueHandle process{OpenProcess(SYNCHRONIZE, FALSE, request.waitFor)})
+        WaitForSingleObject(process.get(), 86400 * 1000);
+    if (const U16 file = u16(request.file)) {
+        for (int attempt = 0; attempt < 20 && !DeleteFileW(file.get()) &&
+                              GetFileAttributesW(file.get()) != INVALID_FILE_ATTRIBUTES;
+             ++attempt)
+            Sleep(500);
+    }
     if (const U16 folder = u16(request.folder)) RemoveDirectoryW(folder.get());
 }
 
