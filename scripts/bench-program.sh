@@ -84,6 +84,18 @@ end_idle() {
     'BEGIN { printf "%s: adapter script starts while idle: %d in %.0f s = %.1f per hour\n", label, n, b - a, n * 3600 / (b - a) }'
 }
 
+# For scale: the whole session with only the bare window, idle. Wine's own
+# processes cost this much whatever program runs.
+wine "$(winepath -u "$minimal")" >/dev/null 2>&1 &
+bare=$!
+sleep 10
+start_ns=$(session_ns) start_s=$(date +%s.%N)
+sleep "$idle"
+awk -v ns=$(( $(session_ns) - start_ns )) -v a="$start_s" -v b="$(date +%s.%N)" -v cg="$cgroup" 'BEGIN {
+  if (cg == "") exit
+  printf "bare window for scale, over %.0f s: whole session %.2f s = %.2f%% of one core\n", b - a, ns / 1e9, 100 * ns / 1e9 / (b - a) }'
+kill "$bare" 2>/dev/null; wineserver -k >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true
+
 # Window open: the driver starts the program, waits for its first frame and
 # settles, then reports markers around its idle period.
 # (Not through drv: tr would hold the markers back until the end.)
