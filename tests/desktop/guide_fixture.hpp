@@ -75,45 +75,50 @@ inline std::vector<trafficPoint> trafficHistory() {
 }
 
 inline Snapshot audit(ZonedTime when, std::string uptime, std::string signatures, std::string chromeVersion) {
-    Snapshot s;
-    s.ID = std::to_string(when.unixNanos());
-    s.At = when;
-    s.Computer = "LAPTOP-AYSE";
-    s.OS = "Microsoft Windows 11 Pro";
-    s.OSBuild = "26100";
-    s.Uptime = std::move(uptime);
-    s.CPU = "11th Gen Intel(R) Core(TM) i5-1135G7 @ 2.40GHz";
-    s.GPU = "Intel(R) Iris(R) Xe Graphics";
-    s.TotalRAM = "15.7 GB";
-    s.Mainboard = "HP 8846";
-    s.Manufacturer = "HP";
-    s.Model = "HP ProBook 450 G8 Notebook PC";
-    s.BIOS = "T78 Ver. 01.17.00";
-    // As the script prints them: Get-NetFirewallProfile's names and
-    // Enabled, Get-MpComputerStatus's time in the invariant culture.
-    s.Firewall = "Domain: True, Private: True, Public: True";
-    s.Antivirus = "Microsoft Defender: True / İmza zamanı: " + signatures;
-    s.Gateway = "192.168.1.1";
-    s.DNS = "192.168.1.1";
-    s.Disks = std::vector<Disk>{{"C:", "Yerel disk bölümü", 475.8, 213.4}};
-    s.Software = std::vector<Software>{
-        {"7-Zip 24.08 (x64)", "24.08"},
-        {"Adobe Acrobat (64-bit)", "24.004.20272"},
-        {"Google Chrome", std::move(chromeVersion)},
-        {"HP Support Assistant", "9.30.12.0"},
-        {"Microsoft 365 Apps for business - tr-tr", "16.0.18129.20158"},
-        {"Microsoft Edge", "131.0.2903.70"},
-        {"Microsoft Visual C++ 2015-2022 Redistributable (x64) - 14.40.33810", "14.40.33810.0"},
-        {"Mozilla Firefox (x64 tr)", "132.0.2"},
-        {"VLC media player", "3.0.21"},
-        {"Zoom Workplace (64-bit)", "6.2.7 (49583)"},
+    return Snapshot{
+        .ID = std::to_string(when.unixNanos()),
+        .At = when,
+        .Computer = "LAPTOP-AYSE",
+        .OS = "Microsoft Windows 11 Pro",
+        .OSBuild = "26100",
+        .Uptime = std::move(uptime),
+        .CPU = "11th Gen Intel(R) Core(TM) i5-1135G7 @ 2.40GHz",
+        .GPU = "Intel(R) Iris(R) Xe Graphics",
+        .TotalRAM = "15.7 GB",
+        .Mainboard = "HP 8846",
+        .Manufacturer = "HP",
+        .Model = "HP ProBook 450 G8 Notebook PC",
+        .BIOS = "T78 Ver. 01.17.00",
+        // As the script prints them: Get-NetFirewallProfile's names and
+        // Enabled, Get-MpComputerStatus's time in the invariant culture.
+        .Firewall = "Domain: True, Private: True, Public: True",
+        .Antivirus = "Microsoft Defender: True / İmza zamanı: " + signatures,
+        .Gateway = "192.168.1.1",
+        .DNS = "192.168.1.1",
+        .Disks = std::vector<Disk>{{"C:", "Yerel disk bölümü", 475.8, 213.4}},
+        .Software =
+            std::vector<Software>{
+                {"7-Zip 24.08 (x64)", "24.08"},
+                {"Adobe Acrobat (64-bit)", "24.004.20272"},
+                {"Google Chrome", std::move(chromeVersion)},
+                {"HP Support Assistant", "9.30.12.0"},
+                {"Microsoft 365 Apps for business - tr-tr", "16.0.18129.20158"},
+                {"Microsoft Edge", "131.0.2903.70"},
+                {"Microsoft Visual C++ 2015-2022 Redistributable (x64) - 14.40.33810", "14.40.33810.0"},
+                {"Mozilla Firefox (x64 tr)", "132.0.2"},
+                {"VLC media player", "3.0.21"},
+                {"Zoom Workplace (64-bit)", "6.2.7 (49583)"},
+            },
+        .Processes = std::vector<KV>{{"msedge", "612 MB RAM"},
+                                     {"MsMpEng", "248 MB RAM"},
+                                     {"explorer", "196 MB RAM"},
+                                     {"ms-teams", "183 MB RAM"},
+                                     {"Spotify", "171 MB RAM"},
+                                     {"OneDrive", "94 MB RAM"}},
+        .Services = std::vector<KV>{{"Yazılım Koruması", "Stopped"},
+                                    {"Microsoft Edge Güncelleştirme Hizmeti (edgeupdate)", "Stopped"}},
+        .Adapters = sample(kSamples - 1).Adapters,
     };
-    s.Processes = std::vector<KV>{{"msedge", "612 MB RAM"},   {"MsMpEng", "248 MB RAM"},
-                                  {"explorer", "196 MB RAM"}, {"ms-teams", "183 MB RAM"},
-                                  {"Spotify", "171 MB RAM"},  {"OneDrive", "94 MB RAM"}};
-    s.Services = std::vector<KV>{{"Yazılım Koruması", "Stopped"}, {"Microsoft Edge Güncelleştirme Hizmeti (edgeupdate)", "Stopped"}};
-    s.Adapters = sample(kSamples - 1).Adapters;
-    return s;
 }
 
 // A week apart: the laptop was restarted for an update in between,
@@ -214,17 +219,24 @@ inline ConnectionTables connectionTables() {
     return t;
 }
 
+// A home line with a fair-use limit of 100 GB, billed from the 15th; the
+// program starts with Windows.
+inline Config laptopSettings() {
+    Config cfg;
+    cfg.AutoStart = true;
+    cfg.DataLimitGB = 100;
+    cfg.DataLimitStartDay = 15;
+    return cfg;
+}
+
 inline std::unique_ptr<App> laptopApp() {
     auto app = std::make_unique<App>(std::string(kUserFolder) + "\\AppData\\Local\\VukoVirivizude\\DorvanetAnaliz");
+    app->cfg = laptopSettings();
+    app->usage = usageDays();
     app->live = sample(kSamples - 1);
     app->history = {olderAudit(), newerAudit()};
     app->latest = app->history.back();
     app->lastScan = app->latest.At;
-    app->cfg.AutoStart = true;
-    app->usage = usageDays();
-    // A home line with a fair-use limit of 100 GB, billed from the 15th.
-    app->cfg.DataLimitGB = 100;
-    app->cfg.DataLimitStartDay = 15;
     return app;
 }
 
