@@ -3,7 +3,7 @@
 // Exits non-zero when a frame is plainly broken (nothing painted where the
 // header, sidebar or page should be).
 #include <cstdio>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,11 +12,9 @@
 #include "desktop/frame.hpp"
 #include "desktop/gdi_painter_windows.hpp"
 #include "desktop/palette.hpp"
-#include "desktop/program_icon_windows.hpp"
 #include "desktop/text_format.hpp"
 #include "tests/desktop/dashboard_fixture.hpp"
-#include "tests/desktop/offscreen_bitmap_windows.hpp"
-#include "tests/desktop/png_writer.hpp"
+#include "tests/desktop/frame_shot_windows.hpp"
 
 namespace vuko {
 namespace {
@@ -103,21 +101,6 @@ std::vector<screen> pageScreens() {
     return out;
 }
 
-bool writeFile(const std::string& name, const std::string& bytes) {
-    FILE* f = _wfopen(u16(name).get(), L"wb");
-    if (!f) return false;
-    const bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return fclose(f) == 0 && ok;
-}
-
-// A frame that painted at all shows the header band, the sidebar and at
-// least one card on the page background.
-bool looksPainted(const offscreenBitmap& bmp, bool guarded) {
-    if (guarded) return bmp.pixel(2, 2) == colorPage;
-    return bmp.pixel(bmp.width() - 2, 2) == colorCard && bmp.pixel(5, bmp.height() - 5) == colorSidebar &&
-           bmp.countOther(238, 150, bmp.width() - 266, 200, colorPage) > 1000;
-}
-
 // The Turkish letters at every text size the dashboard uses, regular and
 // bold, to check the font in the prefix.
 bool writeLetterSheet() {
@@ -134,7 +117,7 @@ bool writeLetterSheet() {
         y += int32_t(size) + 18;
     }
     p.cleanup();
-    return writeFile("letters.png", encodePng(900, 620, bmp.rgb()));
+    return writePng("letters.png", bmp);
 }
 
 int run() {
@@ -148,26 +131,15 @@ int run() {
         DesktopState ui;
         fixture::fillState(ui, s.tab);
         s.prepare(ui, *app);
-        const dpiScale scale(s.dpi);
-        const int32_t physicalW = scale.px(s.W), physicalH = scale.px(s.H);
-        offscreenBitmap bmp(physicalW, physicalH);
-        if (!bmp.ok()) {
+        const std::unique_ptr<offscreenBitmap> bmp = paintFrame({s.W, s.H, s.dpi, s.programIcon}, ui, *app);
+        if (!bmp) {
             std::printf("%s: no bitmap\n", s.file.c_str());
             return 1;
         }
-        gdiPainter p(bmp.dc(), s.dpi);
-        const iconHandle icon =
-            s.programIcon ? asIconHandle(programIcon(scale.length(kHeaderIconSize))) : 0;
-        {
-            std::lock_guard lock(ui.uiMu);
-            drawScreen(p, s.W, s.H, ui, *app, icon);
-        }
-        p.cleanup();
         const bool guarded = s.W < kMinClientWidth || s.H < kMinClientHeight;
-        const bool painted = looksPainted(bmp, guarded);
-        const bool written =
-            writeFile(s.file, encodePng(uint32_t(physicalW), uint32_t(physicalH), bmp.rgb()));
-        std::printf("%-28s %dx%d %s%s\n", s.file.c_str(), int(physicalW), int(physicalH),
+        const bool painted = looksPainted(*bmp, guarded);
+        const bool written = writePng(s.file, *bmp);
+        std::printf("%-28s %dx%d %s%s\n", s.file.c_str(), int(bmp->width()), int(bmp->height()),
                     painted ? "ok" : "NOT PAINTED", written ? "" : ", NOT WRITTEN");
         if (!painted || !written) ++failures;
     }

@@ -62,4 +62,24 @@ sed 's/#ag-testleri-ve-sonuclari/#ag-testleri/' "$work/doc/g.md" > "$work/doc/br
 ! "$py" "$scripts/guide_html.py" "$work/doc/broken.md" "$work/b.html" 1 2>/dev/null || fail "a broken link was accepted"
 sed 's/s.png/missing.png/' "$work/doc/g.md" > "$work/doc/noimage.md"
 ! "$py" "$scripts/guide_html.py" "$work/doc/noimage.md" "$work/n.html" 1 2>/dev/null || fail "a missing image was accepted"
-echo "ok: zip packer and guide converter"
+
+# The guide itself: every heading link has its heading, every image is
+# there, and none is wider than the page shows images, so none is scaled
+# down and its text stays as large as on the screen.
+docs="$scripts/../docs"
+"$py" "$scripts/guide_html.py" "$docs/KULLANIM.md" "$work/guide.html" 0 || fail "docs/KULLANIM.md does not convert"
+"$py" - "$scripts/guide_html.py" "$docs" <<'PY' || fail "guide images"
+import os, re, struct, sys
+style = open(sys.argv[1], encoding="utf-8").read()
+page = int(re.search(r"body\{[^}]*max-width:(\d+)px", style).group(1))
+guide = open(os.path.join(sys.argv[2], "KULLANIM.md"), encoding="utf-8").read()
+images = re.findall(r"!\[[^\]]*\]\(([^)]+)\)", guide)
+assert images, "no images in the guide"
+for name in images:
+    with open(os.path.join(sys.argv[2], name), "rb") as f:
+        head = f.read(24)
+    assert head[:8] == b"\x89PNG\r\n\x1a\n", name
+    width = struct.unpack(">I", head[16:20])[0]
+    assert width <= page, f"{name} is {width} pixels wide, the page shows {page}"
+PY
+echo "ok: zip packer, guide converter and the guide"

@@ -1,0 +1,104 @@
+// The user guide's screenshots: every tab of a Turkish Windows 11 laptop
+// (tests/desktop/guide_fixture.hpp), the quota form and a connection's
+// details, painted through the GDI painter into PNG files in the current
+// folder. scripts/guide-screens.sh runs it and copies them to docs/images.
+// Exits non-zero when a frame is plainly broken.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "desktop/frame.hpp"
+#include "desktop/gdi_painter_windows.hpp"
+#include "desktop/quota_form.hpp"
+#include "tests/desktop/frame_shot_windows.hpp"
+#include "tests/desktop/guide_fixture.hpp"
+
+namespace vuko {
+namespace {
+
+// The guide's page shows images at most 920 pixels wide (the body's
+// max-width in scripts/guide_html.py): painted at that width, their text
+// is as large as the window's on the screen.
+constexpr int32_t kGuideWidth = 920;
+constexpr int32_t kGuideHeight = 720;
+// Tall enough for every line of the Windows page, Defender and the
+// firewall among them.
+constexpr int32_t kWindowsPageHeight = 880;
+
+// An edit box as a window of its own shows it: white, a thin grey border,
+// its text at the top left. An off-screen frame has no child windows.
+void editBox(gdiPainter& p, const pixelRect& r, std::string_view text) {
+    constexpr colorRef kBorder = 0x007A7A7A;
+    p.box(r.x, r.y, r.w, r.h, kBorder);
+    p.box(r.x + 1, r.y + 1, r.w - 2, r.h - 2, 0x00FFFFFF);
+    p.text(r.x + 4, r.y + 2, r.w - 8, 17, text, 13, false, 0x00000000);
+}
+
+void testBoxes(gdiPainter& p) {
+    editBox(p, targetBoxRect(kGuideWidth), "192.168.1.1");
+    editBox(p, kPortBoxRect, "443");
+}
+
+void quotaBoxes(gdiPainter& p) {
+    editBox(p, kQuotaLimitBoxRect, "100");
+    editBox(p, kQuotaStartDayBoxRect, "15");
+}
+
+struct guideScreen {
+    const char* file;
+    int64_t tab;
+    int32_t H;
+    void (*prepare)(DesktopState& ui);
+    void (*boxes)(gdiPainter& p);
+};
+
+void nothing(DesktopState&) {}
+
+const guideScreen kScreens[] = {
+    {"tab0.png", 0, kGuideHeight, nothing, nullptr},
+    {"tab1.png", 1, kGuideHeight, nothing, nullptr},
+    {"tab2.png", 2, kWindowsPageHeight, nothing, nullptr},
+    {"tab3.png", 3, kGuideHeight, nothing, testBoxes},
+    {"tab4.png", 4, kGuideHeight, nothing, nullptr},
+    {"tab5.png", 5, kGuideHeight, nothing, nullptr},
+    {"tab6.png", kUsageTab, kGuideHeight, nothing, nullptr},
+    {"tab7.png", kConnectionsTab, kGuideHeight, nothing, nullptr},
+    // Opened with Wi-Fi chosen on the traffic page, so the form offers it.
+    {"quota-form.png", kUsageTab, kGuideHeight,
+     [](DesktopState& ui) {
+         ui.selectedAdapter = "Wi-Fi";
+         ui.quotaForm.open = true;
+     },
+     quotaBoxes},
+    {"connections-details.png", kConnectionsTab, kGuideHeight,
+     [](DesktopState& ui) { ui.connections.selectedPid = 9316; }, nullptr},
+};
+
+int run() {
+    int failures = 0;
+    for (const guideScreen& s : kScreens) {
+        auto app = guide::laptopApp();
+        DesktopState ui;
+        guide::fillState(ui, s.tab);
+        s.prepare(ui);
+        const std::unique_ptr<offscreenBitmap> bmp =
+            paintFrame({kGuideWidth, s.H}, ui, *app, [&s](gdiPainter& p) {
+                if (s.boxes) s.boxes(p);
+            });
+        if (!bmp) {
+            std::printf("%s: no bitmap\n", s.file);
+            return 1;
+        }
+        const bool painted = looksPainted(*bmp, false);
+        const bool written = writePng(s.file, *bmp);
+        std::printf("%-26s %dx%d %s%s\n", s.file, int(bmp->width()), int(bmp->height()),
+                    painted ? "ok" : "NOT PAINTED", written ? "" : ", NOT WRITTEN");
+        if (!painted || !written) ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace vuko
+
+int main() { return vuko::run(); }
