@@ -292,15 +292,15 @@ void addKey(std::vector<INPUT>& in, WORD vk, bool up) {
 // Key presses as a user makes them, to the dashboard in front: "ctrl+4",
 // "ctrl+shift+tab", "enter", "esc", or "text:..." typed character by
 // character.
-int keys(const std::vector<std::string>& specs) {
+int keys(const std::vector<std::string>& presses) {
     HWND w = desktop();
     if (!w) return 1;
     SetForegroundWindow(w);
     if (!waitUntil(3, [w] { return GetForegroundWindow() == w; })) return 1;
-    for (const std::string& spec : specs) {
+    for (const std::string& press : presses) {
         std::vector<INPUT> in;
-        if (spec.rfind("text:", 0) == 0) {
-            for (const wchar_t c : std::wstring(vuko::u16(spec.substr(5)).get())) {
+        if (press.rfind("text:", 0) == 0) {
+            for (const wchar_t c : std::wstring(vuko::u16(press.substr(5)).get())) {
                 for (const bool up : {false, true}) {
                     INPUT i{};
                     i.type = INPUT_KEYBOARD;
@@ -311,7 +311,7 @@ int keys(const std::vector<std::string>& specs) {
             }
         } else {
             std::vector<WORD> held;
-            std::string rest = spec;
+            std::string rest = press;
             for (;;) {
                 const size_t plus = rest.find('+');
                 const std::string part = rest.substr(0, plus);
@@ -360,7 +360,7 @@ int usage() {
                "  set-target TEXT | set-port TEXT | set-text EDIT_INDEX TEXT | close | tray-command ID |\n"
                "  dialog TITLE S | capture FILE.bmp | pixel X Y | list-windows | traffic S [KIB_PER_S] |\n"
                "  hold-instance S |\n"
-               "  bench EXE IDLE_S | first-frames EXE MINIMAL_EXE | clipboard | edit-rects | placement | get-target | keys SPEC... |\n"
+               "  bench EXE IDLE_S | first-frames EXE MINIMAL_EXE | clipboard | edit-rects | placement | get-target | keys PRESS... |\n"
                "  dpi-changed DPI LEFT TOP RIGHT BOTTOM\n",
                stderr);
     return 2;
