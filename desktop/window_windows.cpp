@@ -397,6 +397,28 @@ HWND createEdit(HWND parent, HMODULE module, const wchar_t* text, const pixelRec
                            module, nullptr);
 }
 
+// The edit boxes come after the first frame: the first one loads the
+// common controls, which under Wine costs about a quarter of a bare
+// window's start, and the first page has no box.
+void createEditBoxes(HWND window, HMODULE module) {
+    DesktopState& ui = desktopState();
+    const int32_t dpi = windowDpi(window);
+    const dpiScale scale(dpi);
+    HWND target = createEdit(window, module, L"1.1.1.1", scale.rect(258, 204, 400, 29));
+    HWND port = createEdit(window, module, L"443", scale.rect(258, 263, 180, 26));
+    HWND quotaLimit = createEdit(window, module, L"", scale.rect(kQuotaLimitBoxRect));
+    HWND quotaStartDay = createEdit(window, module, L"", scale.rect(kQuotaStartDayBoxRect));
+    editFont().apply(dpi, {target, port, quotaLimit, quotaStartDay});
+    {
+        std::lock_guard lock(ui.uiMu);
+        ui.targetEdit = asWindowHandle(target);
+        ui.portEdit = asWindowHandle(port);
+        ui.quotaForm.limitEdit = asWindowHandle(quotaLimit);
+        ui.quotaForm.startDayEdit = asWindowHandle(quotaStartDay);
+    }
+    controlsVisibility();
+}
+
 }  // namespace
 
 void runDesktop(App& app, bool background, DesktopLinks desktopLinks) {
@@ -427,29 +449,20 @@ void runDesktop(App& app, bool background, DesktopLinks desktopLinks) {
     const int32_t dpi = windowDpi(window);
     const dpiScale scale(dpi);
     placeWindow(window, dpi);
-    HWND target = createEdit(window, module, L"1.1.1.1", scale.rect(258, 204, 400, 29));
-    HWND port = createEdit(window, module, L"443", scale.rect(258, 263, 180, 26));
-    HWND quotaLimit = createEdit(window, module, L"", scale.rect(kQuotaLimitBoxRect));
-    HWND quotaStartDay = createEdit(window, module, L"", scale.rect(kQuotaStartDayBoxRect));
-    editFont().apply(dpi, {target, port, quotaLimit, quotaStartDay});
     RECT client{};
     GetClientRect(window, &client);
     {
         std::lock_guard lock(ui.uiMu);
         ui.mainWindow = asWindowHandle(window);
-        ui.targetEdit = asWindowHandle(target);
-        ui.portEdit = asWindowHandle(port);
-        ui.quotaForm.limitEdit = asWindowHandle(quotaLimit);
-        ui.quotaForm.startDayEdit = asWindowHandle(quotaStartDay);
         ui.dpi = dpi;
         ui.clientWidth = scale.logicalExtent(client.right);
     }
-    controlsVisibility();
     SetTimer(window, kTimerId, 2000, nullptr);
     if (!background) {
         ShowWindow(window, SW_SHOW);
         UpdateWindow(window);  // the first frame, painted now
     }
+    createEditBoxes(window, module);
     if (links().afterFirstFrame) links().afterFirstFrame();
     // The waiter: the window goes when the user ends the program. Without
     // it, the loop looks at the signal itself; the 2-second timer wakes it.
