@@ -3,7 +3,8 @@
 // 144 DPI (150 %, a 1845 x 1208 bitmap), and prints the median time per
 // frame and the GDI objects created per frame. Two figures per page: the
 // painting alone (painter, frame, clean-up) and the whole paint cycle with
-// the frame bitmap made, filled and copied out.
+// the frame bitmap made, filled and copied out. Fonts and measured widths
+// are kept between frames as the window keeps them.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "desktop/font_cache_windows.hpp"
 #include "desktop/frame.hpp"
 #include "desktop/gdi_painter_windows.hpp"
 #include "tests/desktop/dashboard_fixture.hpp"
@@ -55,6 +57,7 @@ figures measure(int64_t tab, int frames, int32_t dpi) {
     // bitmaps have the display's format, as the frame bitmap has there.
     const HDC screen = GetDC(nullptr);
     std::vector<double> painting, cycle;
+    FontCache fonts;
     figures f;
     for (int i = 0; i < frames + kWarmUp; ++i) {
         const clock::time_point start = clock::now();
@@ -62,7 +65,7 @@ figures measure(int64_t tab, int frames, int32_t dpi) {
         const HBITMAP bitmap = CreateCompatibleBitmap(screen, physicalW, physicalH);
         const HGDIOBJ old = SelectObject(mem, bitmap);
         const clock::time_point paintStart = clock::now();
-        gdiPainter p(mem, dpi);
+        gdiPainter p(mem, dpi, &fonts);
         {
             std::lock_guard lock(ui.uiMu);
             drawScreen(p, W, H, ui, *app, 0);
