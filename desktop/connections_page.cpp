@@ -47,13 +47,22 @@ std::array<column, 6> columns(painter& p, int32_t x, int32_t w) {
     return c;
 }
 
-// As many of the first three addresses as fit, then "+N" for the rest.
-std::string fittedRemotes(painter& p, const std::vector<std::string>& remotes, int32_t w) {
-    for (size_t shown = std::min<size_t>(3, remotes.size()); shown > 1; --shown) {
-        std::string text = remoteSummary(remotes, shown);
-        if (p.measure(text, 12, false) <= w) return text;
+// As many of the first three addresses as fit, then "+N" for the rest; when
+// not even one fits (a long IPv6 address), the address is cut, never "+N".
+void drawRemotes(painter& p, int32_t x, int32_t y, int32_t w, int32_t h, const std::vector<std::string>& remotes) {
+    if (remotes.empty()) return;
+    for (size_t shown = std::min<size_t>(3, remotes.size()); shown > 0; --shown) {
+        const std::string text = remoteSummary(remotes, shown);
+        // A lone address has no "+N" to keep: it is drawn, cut if need be.
+        if (p.measure(text, 12, false) <= w || remotes.size() == 1) {
+            p.text(x, y, w, h, text, 12, false, colorMuted);
+            return;
+        }
     }
-    return remoteSummary(remotes, 1);
+    const std::string more = " +" + std::to_string(remotes.size() - 1);
+    const int32_t moreW = p.measure(more, 12, false);
+    p.text(x, y, w - moreW, h, remotes[0], 12, false, colorMuted);
+    p.text(x + w - moreW, y, moreW, h, more, 12, false, colorMuted);
 }
 
 void listHeader(painter& p, const std::array<column, 6>& cols, int32_t y) {
@@ -69,8 +78,7 @@ void programRow(const frameContext& f, const std::array<column, 6>& cols, const 
     for (size_t i = 0; i < 4; ++i)
         drawFigure(p, cols[i + 1].x, y, cols[i + 1].w - 8, kRowPitch - 2, std::to_string(figures[i]), 12, 9,
                    false, i == 1 && program.established ? colorTeal : colorText);
-    p.text(cols[5].x, y, cols[5].w, kRowPitch - 2, fittedRemotes(p, program.remotes, cols[5].w), 12, false,
-           colorMuted);
+    drawRemotes(p, cols[5].x, y, cols[5].w, kRowPitch - 2, program.remotes);
     f.ui.click(std::string(kConnectionCommand) + std::to_string(program.pid), x - 8, y, w + 16, kRowPitch - 2);
 }
 

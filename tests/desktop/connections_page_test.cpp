@@ -44,6 +44,20 @@ TEST(ConnectionsPage, NarrowColumnsShowFewerAddressesButAlwaysHowManyMore) {
     EXPECT_LE(recordingPainter::measureText(shown[0].text, shown[0].size, shown[0].bold), shown[0].w);
 }
 
+TEST(ConnectionsPage, AnAddressTooLongForItsColumnIsCutButHowManyMoreStays) {
+    ConnectionsFrame f;
+    f.ui.connections.programs.at(0).remotes = {"2a00:1450:4017:80b:0:0:0:200e", "13.107.21.200", "142.250.187.110"};
+    f.paint(770, 580);
+    const auto address = f.p.textsStarting("2a00:1450");
+    ASSERT_EQ(address.size(), 1u);
+    EXPECT_GT(recordingPainter::measureText(address[0].text, address[0].size, address[0].bold), address[0].w);
+    const auto more = f.p.texts(" +2");
+    ASSERT_EQ(more.size(), 1u);
+    EXPECT_EQ(more[0].y, address[0].y);
+    EXPECT_GE(more[0].x, address[0].x + address[0].w);
+    EXPECT_LE(recordingPainter::measureText(more[0].text, more[0].size, more[0].bold), more[0].w);
+}
+
 TEST(ConnectionsPage, AClickedProgramShowsItsPathAndEachConnection) {
     ConnectionsFrame f;
     f.ui.connections.selectedPid = 1832;
@@ -116,8 +130,11 @@ TEST(ConnectionsPage, ScrollingStaysWithinTheListAndAllRowsFitTheCard) {
         EXPECT_EQ(f.ui.connections.firstRow, 40 - shown) << H;
         EXPECT_EQ(f.rowNames().back(), "139") << H;
         const drawCall card = f.rounds(17).back();
-        for (const uiButton& b : f.ui.buttons)
-            if (b.name.rfind(kConnectionCommand, 0) == 0) EXPECT_LE(b.y + b.h, card.y + card.h) << H;
+        for (const uiButton& b : f.ui.buttons) {
+            if (b.name.rfind(kConnectionCommand, 0) == 0) {
+                EXPECT_LE(b.y + b.h, card.y + card.h) << H;
+            }
+        }
     }
 }
 
