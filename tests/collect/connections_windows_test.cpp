@@ -97,6 +97,7 @@ TEST_F(OwnerTables, ConnectionsAndUdpSocketThisProcessUsedAreItsOwn) {
     EXPECT_EQ(mine->path, ownProgramPath());
     EXPECT_EQ(mine->name, "connections_windows_tests.exe");
     EXPECT_GE(mine->established, 3);
+    ASSERT_FALSE(mine->remotes.empty());
     EXPECT_EQ(mine->remotes.front(), "127.0.0.1");
 }
 

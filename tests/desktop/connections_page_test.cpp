@@ -86,8 +86,10 @@ TEST(ConnectionsPage, DetailsThatDoNotFitSayHowManyMore) {
     ConnectionsFrame f;
     f.ui.connections.selectedPid = 7124;
     f.paint(770, 580);
-    EXPECT_FALSE(f.p.textsStarting("+").empty());
-    EXPECT_TRUE(f.p.textsStarting("+").back().text.find("uç nokta daha") != std::string::npos);
+    // msedge.exe holds 15 endpoints: those shown and the "+N" make them all.
+    const size_t shown = f.p.textsStarting("→ ").size();
+    EXPECT_GT(shown, 0u);
+    EXPECT_TRUE(f.p.hasText("+" + std::to_string(15 - shown) + " uç nokta daha")) << shown;
 }
 
 TEST(ConnectionsPage, AFailedReadingIsSaidAndTheLastListStays) {
@@ -122,10 +124,11 @@ TEST(ConnectionsPage, ScrollingStaysWithinTheListAndAllRowsFitTheCard) {
         t.endpoints.push_back(e);
     }
     f.ui.connections.programs = programConnections(t);
-    for (const int32_t H : {580, 805, 1080}) {
+    // The card's list below its 48-pixel header, in 26-pixel rows.
+    for (const auto [H, shown] : {std::pair{580, 11}, {805, 20}, {1080, 31}}) {
         f.ui.connections.firstRow = 1000;
         f.paint(1230, H);
-        const int32_t shown = connectionRowsShown(H, false);
+        EXPECT_EQ(connectionRowsShown(H, false), shown) << H;
         EXPECT_EQ(int32_t(f.rowNames().size()), shown) << H;
         EXPECT_EQ(f.ui.connections.firstRow, 40 - shown) << H;
         EXPECT_EQ(f.rowNames().back(), "139") << H;

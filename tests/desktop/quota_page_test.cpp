@@ -137,11 +137,12 @@ TEST(QuotaCard, TheBarIsGreenThenTheWarningThenTheAlertColour) {
         colorRef bar;
         const char* percent;
         const char* left;
+        double fill;  // of the 434-pixel track: used (21.43 GB) / limit
     } cases[] = {
-        {30, colorGreen, "%71", "Kalan 8.6 GB · 10 gün kaldı"},
-        {26.8, colorGreen, "%79", "Kalan 5.4 GB · 10 gün kaldı"},  // 79.97 %: not yet 80
-        {25, colorWarning, "%85", "Kalan 3.6 GB · 10 gün kaldı"},
-        {20, colorAlert, "%107", "Kota 1.4 GB aşıldı · 10 gün kaldı"},
+        {30, colorGreen, "%71", "Kalan 8.6 GB · 10 gün kaldı", 310},
+        {26.8, colorGreen, "%79", "Kalan 5.4 GB · 10 gün kaldı", 347},  // 79.97 %: not yet 80
+        {25, colorWarning, "%85", "Kalan 3.6 GB · 10 gün kaldı", 372},
+        {20, colorAlert, "%107", "Kota 1.4 GB aşıldı · 10 gün kaldı", 434},  // full, not past it
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.limit);
@@ -152,8 +153,8 @@ TEST(QuotaCard, TheBarIsGreenThenTheWarningThenTheAlertColour) {
         ASSERT_EQ(bar.size(), 2u);
         EXPECT_EQ(bar[0].colour, colorBarTrack);
         EXPECT_EQ(bar[1].colour, c.bar);
-        const double used = 21945.0 / 1024;
-        EXPECT_NEAR(bar[1].w, std::min(double(bar[0].w), bar[0].w * used / c.limit), 1.0);
+        EXPECT_EQ(bar[0].w, 434);
+        EXPECT_NEAR(bar[1].w, c.fill, 1.0);
         EXPECT_TRUE(f.p.hasText(c.percent)) << c.percent;
         EXPECT_TRUE(f.p.hasText(c.left)) << c.left;
     }

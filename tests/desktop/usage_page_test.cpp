@@ -167,11 +167,13 @@ TEST(UsagePage, NoTextOverlapsAnotherFromTheMinimumSizeUp) {
 }
 
 TEST(UsagePage, OnShortWindowsTheLastTabTakesTheFootersPlace) {
-    for (const int32_t H : {580, 674, 675, 805}) {
+    // The eighth row at the 59-pixel pitch from 675 pixels up, closed up
+    // evenly (54 pixels) at 580.
+    for (const auto [H, top] : {std::pair{580, 522}, {674, 557}, {675, 557}, {805, 557}}) {
         UsageFrame f;
         f.paint(1230, H);
         const drawCall tab = f.p.texts("Bağlantılar").at(0);
-        EXPECT_EQ(rectOf(tab), (rect{60, tabTop(kConnectionsTab, H), 130, 48}));
+        EXPECT_EQ(rectOf(tab), (rect{60, top, 130, 48})) << H;
         const bool footer = f.p.hasText("Sürüm 3.3.0");
         EXPECT_EQ(footer, H >= 675) << H;
         if (footer) {

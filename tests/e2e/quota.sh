@@ -87,13 +87,16 @@ wait_for 5 form_open || fail "the quota form's boxes are not shown: $(drv edit-r
 
 drv set-text 2 "64 GB" || fail "set-text on the limit box"
 drv keys enter || fail "Enter"
-sleep 1
+# The refusal is drawn by the handler that would have saved: once it shows,
+# the form and settings.json are as that handler left them.
+refused() {
+  capture_png "$out/quota-form-refused.png" || return 1
+  [ "$(convert "$out/quota-form-refused.png" -crop "300x28+520+334" +repage -fuzz 15% -fill black -opaque '#C42626' \
+    -fill white +opaque black -negate -format '%[fx:mean>0]' info:)" = 1 ]
+}
+wait_for 5 refused || fail "no refusal in the alert colour beside the limit box"
 form_open || fail "a refused limit closed the form"
 [ "$(setting dataLimitGB)" = 0.0625 ] || fail "a refused limit changed settings.json: $(setting dataLimitGB)"
-capture_png "$out/quota-form-refused.png" || fail "capture of the refused form"
-refusal=$(convert "$out/quota-form-refused.png" -crop "300x28+520+334" +repage -fuzz 15% -fill black -opaque '#C42626' \
-  -fill white +opaque black -negate -format '%[fx:mean>0]' info:)
-[ "$refusal" = 1 ] || fail "no refusal in the alert colour beside the limit box"
 pass "a wrong limit is refused and said beside its box; nothing saved"
 
 drv set-text 2 "0,125" || fail "set-text on the limit box"
