@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +36,8 @@ struct OwnedEndpoint {
     uint16_t localPort = 0;
     std::string remoteAddress;  // TCP only
     uint16_t remotePort = 0;
+
+    bool operator==(const OwnedEndpoint&) const = default;
 };
 
 // One reading: every endpoint, and the executable path of each owner whose
@@ -45,8 +46,6 @@ struct ConnectionTables {
     std::vector<OwnedEndpoint> endpoints;
     std::map<uint32_t, std::string> paths;
 };
-
-using ConnectionReader = std::function<Result<ConnectionTables>()>;
 
 struct ProgramConnections {
     uint32_t pid = 0;
@@ -59,6 +58,8 @@ struct ProgramConnections {
     // used first.
     std::vector<std::string> remotes;
     std::vector<OwnedEndpoint> endpoints;  // all of its own, as read
+
+    bool operator==(const ProgramConnections&) const = default;
 };
 
 // One row per process that holds an established or listening TCP endpoint

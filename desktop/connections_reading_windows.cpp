@@ -9,19 +9,12 @@ namespace vuko {
 namespace {
 
 void storeReading(DesktopState& ui, Result<ConnectionTables> tables) {
-    std::vector<ProgramConnections> programs;
-    if (tables) programs = programConnections(*tables);
+    Result<std::vector<ProgramConnections>> reading =
+        tables ? Result<std::vector<ProgramConnections>>(programConnections(*tables))
+               : Result<std::vector<ProgramConnections>>(tables.error());
     {
         std::lock_guard lock(ui.uiMu);
-        ConnectionsPageState& page = ui.connections;
-        page.reading = false;
-        if (tables) {
-            page.programs = std::move(programs);
-            page.haveReading = true;
-            page.error.clear();
-        } else {
-            page.error = tables.error().text;
-        }
+        if (!storeConnectionsReading(ui.connections, std::move(reading))) return;
         ++ui.changes;
     }
     refreshSoon(ui);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "collect/connections.hpp"
+#include "core/result.hpp"
 
 namespace vuko {
 
@@ -19,5 +20,9 @@ struct ConnectionsPageState {
     std::optional<uint32_t> selectedPid;
     int32_t firstRow = 0;  // rows scrolled past
 };
+
+// Puts a finished reading (its programs, or why it failed) on the page;
+// false when the page shows the same as before, so nothing is repainted.
+bool storeConnectionsReading(ConnectionsPageState& page, Result<std::vector<ProgramConnections>> reading);
 
 }  // namespace vuko

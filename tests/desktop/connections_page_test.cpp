@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/connections_page.hpp"
+#include "desktop/connections_state.hpp"
 #include "desktop/palette.hpp"
 #include "tests/desktop/frame_harness.hpp"
 
@@ -125,7 +126,7 @@ TEST(ConnectionsPage, ScrollingStaysWithinTheListAndAllRowsFitTheCard) {
     }
     f.ui.connections.programs = programConnections(t);
     // The card's list below its 48-pixel header, in 26-pixel rows.
-    for (const auto [H, shown] : {std::pair{580, 11}, {805, 20}, {1080, 31}}) {
+    for (const auto& [H, shown] : {std::pair{580, 11}, {805, 20}, {1080, 31}}) {
         f.ui.connections.firstRow = 1000;
         f.paint(1230, H);
         EXPECT_EQ(connectionRowsShown(H, false), shown) << H;
@@ -138,6 +139,34 @@ TEST(ConnectionsPage, ScrollingStaysWithinTheListAndAllRowsFitTheCard) {
                 EXPECT_LE(b.y + b.h, card.y + card.h) << H;
             }
         }
+    }
+}
+
+TEST(ConnectionsReading, OnlyAReadingThatChangesThePageIsAChange) {
+    using Reading = Result<std::vector<ProgramConnections>>;
+    const std::vector<ProgramConnections> home = programConnections(fixture::connectionTables());
+    std::vector<ProgramConnections> oneMore = home;
+    oneMore.at(0).established += 1;
+    const struct {
+        const char* what;
+        Reading reading;
+        bool changed;
+    } steps[] = {
+        {"the first reading", home, true},
+        {"the same again", home, false},
+        {"one more connection", oneMore, true},
+        {"a failure", Error{"Bağlantılar okunamadı: 5"}, true},
+        {"the same failure", Error{"Bağlantılar okunamadı: 5"}, false},
+        {"another failure", Error{"Bağlantılar okunamadı: 8"}, true},
+        {"the last list again, read well", oneMore, true},
+    };
+    ConnectionsPageState page;
+    for (const auto& step : steps) {
+        page.reading = true;
+        EXPECT_EQ(storeConnectionsReading(page, step.reading), step.changed) << step.what;
+        EXPECT_FALSE(page.reading) << step.what;
+        EXPECT_EQ(page.error, step.reading ? "" : step.reading.error().text) << step.what;
+        EXPECT_EQ(page.programs, step.reading ? *step.reading : oneMore) << "the last good list stays: " << step.what;
     }
 }
 
