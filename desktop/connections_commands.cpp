@@ -24,15 +24,18 @@ void copyList(DesktopState& ui, UiServices& s) {
         programs = ui.connections.programs;
     }
     const Status copied = s.copyText(connectionsClipboardText(programs));
-    std::lock_guard lock(ui.uiMu);
-    ui.statusText = copied ? "Liste panoya kopyalandı: " + std::to_string(programs.size()) + " program."
-                           : "Liste panoya kopyalanamadı: " + copied.error().text;
+    setStatus(ui, copied ? "Liste panoya kopyalandı: " + std::to_string(programs.size()) + " program."
+                         : "Liste panoya kopyalanamadı: " + copied.error().text);
 }
 
 }  // namespace
 
-std::string wheelCommand(int32_t delta) {
-    return std::string(kScrollConnectionsCommand) + std::to_string(-delta * kRowsPerNotch / 120);
+std::optional<std::string> wheelCommand(int32_t& pending, int32_t delta) {
+    pending += delta;
+    const int32_t rows = -pending * kRowsPerNotch / 120;
+    if (rows == 0) return std::nullopt;
+    pending += rows * 120 / kRowsPerNotch;
+    return std::string(kScrollConnectionsCommand) + std::to_string(rows);
 }
 
 bool connectionsCommand(std::string_view name, DesktopState& ui, UiServices& s) {

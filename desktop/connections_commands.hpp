@@ -2,6 +2,9 @@
 // list scrolled by the mouse wheel.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "desktop/commands.hpp"
@@ -12,7 +15,9 @@ namespace vuko {
 bool connectionsCommand(std::string_view name, DesktopState& ui, UiServices& s);
 
 // The command for a turn of the mouse wheel over the page (delta as
-// WM_MOUSEWHEEL gives it: 120 per notch, positive away from the user).
-std::string wheelCommand(int32_t delta);
+// WM_MOUSEWHEEL gives it: 120 per notch, positive away from the user), or
+// none while the turns kept in pending make less than a row: touchpads
+// send small steps that add up.
+std::optional<std::string> wheelCommand(int32_t& pending, int32_t delta);
 
 }  // namespace vuko

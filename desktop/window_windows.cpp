@@ -106,13 +106,7 @@ public:
         nativeMessage(title, text);
     }
     Status copyText(const std::string& text) override {
-        DesktopState& ui = desktopState();
-        windowHandle owner;
-        {
-            std::lock_guard lock(ui.uiMu);
-            owner = ui.mainWindow;
-        }
-        return copyToClipboard(asWindow(owner), text);
+        return copyToClipboard(mainWindowOf(desktopState()), text);
     }
     void readConnections() override { readConnectionsSoon(); }
     void startNetworkTest(std::string kind, std::string target, int64_t port) override {
@@ -156,14 +150,17 @@ int64_t shownTab() {
 
 // The connections are read every 2 seconds, and only while their page is
 // on the screen.
-void readConnectionsWhileShown(HWND window) {
-    if (shownTab() == kConnectionsTab && IsWindowVisible(window) && !IsIconic(window)) readConnectionsSoon();
+void readConnectionsWhileShown() {
+    if (shownTab() == kConnectionsTab && desktopShown()) readConnectionsSoon();
 }
 
 void onMouseWheel(int32_t delta) {
     if (shownTab() != kConnectionsTab) return;
+    static int32_t pending = 0;  // the window's thread only
+    const std::optional<std::string> command = wheelCommand(pending, delta);
+    if (!command) return;
     WindowServices services(shownApp());
-    handleUi(wheelCommand(delta), desktopState(), shownApp(), services);
+    handleUi(*command, desktopState(), shownApp(), services);
 }
 
 void onLeftButtonUp(LPARAM lParam) {
@@ -367,7 +364,7 @@ LRESULT CALLBACK desktopProcedure(HWND window, UINT message, WPARAM wParam, LPAR
             return 1;
         case WM_TIMER:
             onRefresh(window);
-            readConnectionsWhileShown(window);
+            readConnectionsWhileShown();
             return 0;
         case WM_MOUSEWHEEL:
             onMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam));

@@ -115,8 +115,29 @@ TEST_F(Fixture, TheWheelScrollsThreeRowsANotchNeverAboveTheFirst) {
     struct Case {
         int32_t delta, firstRow;
     } cases[] = {{-120, 3}, {-240, 9}, {120, 6}, {360, 0}, {-120, 3}};
+    int32_t pending = 0;
     for (const Case& c : cases) {
-        handleUi(wheelCommand(c.delta), ui, app, s);
+        const std::optional<std::string> command = wheelCommand(pending, c.delta);
+        ASSERT_TRUE(command) << c.delta;
+        handleUi(*command, ui, app, s);
+        EXPECT_EQ(ui.connections.firstRow, c.firstRow) << c.delta;
+        EXPECT_EQ(pending, 0) << c.delta;
+    }
+}
+
+TEST_F(Fixture, SmallWheelStepsOfATouchpadAddUpToRows) {
+    // 40 is one row; what is left over waits for the next step.
+    struct Case {
+        int32_t delta;
+        bool command;
+        int32_t firstRow;
+    } cases[] = {{-30, false, 0}, {-30, true, 1}, {-10, false, 1}, {-10, true, 2},
+                 {-100, true, 4}, {70, true, 3}, {15, false, 3}, {-15, false, 3}};
+    int32_t pending = 0;
+    for (const Case& c : cases) {
+        const std::optional<std::string> command = wheelCommand(pending, c.delta);
+        EXPECT_EQ(command.has_value(), c.command) << c.delta;
+        if (command) handleUi(*command, ui, app, s);
         EXPECT_EQ(ui.connections.firstRow, c.firstRow) << c.delta;
     }
 }
