@@ -24,11 +24,6 @@ int64_t tabNumber(std::string_view rest) {
     return r.ec == std::errc() ? n : 0;
 }
 
-void setStatus(DesktopState& ui, std::string text) {
-    std::lock_guard lock(ui.uiMu);
-    ui.statusText = std::move(text);
-}
-
 void networkTest(std::string_view name, DesktopState& ui, UiServices& s) {
     const std::string target = s.targetText();
     const int64_t port = portFromText(s.portText());

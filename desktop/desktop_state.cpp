@@ -1,5 +1,7 @@
 #include "desktop/desktop_state.hpp"
 
+#include <utility>
+
 namespace vuko {
 
 bool uiButton::contains(int32_t px, int32_t py) const {
@@ -20,6 +22,11 @@ const uiButton* DesktopState::hit(int32_t px, int32_t py) const {
 DesktopState& desktopState() {
     static DesktopState state;
     return state;
+}
+
+void setStatus(DesktopState& ui, std::string text) {
+    std::lock_guard lock(ui.uiMu);
+    ui.statusText = std::move(text);
 }
 
 }  // namespace vuko

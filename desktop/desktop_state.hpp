@@ -75,6 +75,9 @@ struct DesktopState {
 // The one state of this process.
 DesktopState& desktopState();
 
+// The status banner's text, set under uiMu.
+void setStatus(DesktopState& ui, std::string text);
+
 constexpr int32_t maxInt32(int32_t a, int32_t b) { return a > b ? a : b; }
 
 // Where the two edit boxes sit on the tests tab, in logical pixels.

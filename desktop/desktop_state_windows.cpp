@@ -34,40 +34,30 @@ void showBoxes(windowHandle window, std::initializer_list<placedBox> boxes, bool
 
 }  // namespace
 
-void paintSoon(DesktopState& ui) {
-    windowHandle window;
-    {
-        std::lock_guard lock(ui.uiMu);
-        window = ui.mainWindow;
-    }
-    if (window) InvalidateRect(asWindow(window), nullptr, FALSE);
-}
-
-namespace {
-
 HWND mainWindowOf(DesktopState& ui) {
     std::lock_guard lock(ui.uiMu);
     return asWindow(ui.mainWindow);
 }
 
-}  // namespace
-
-bool desktopShown(DesktopState& ui) {
-    const HWND window = mainWindowOf(ui);
-    return window && IsWindowVisible(window) && !IsIconic(window);
+void paintSoon(DesktopState& ui) {
+    if (const HWND window = mainWindowOf(ui)) InvalidateRect(window, nullptr, FALSE);
 }
 
+namespace {
+
+bool onScreen(HWND window) { return window && IsWindowVisible(window) && !IsIconic(window); }
+
+}  // namespace
+
+bool desktopShown(DesktopState& ui) { return onScreen(mainWindowOf(ui)); }
+
 void refreshSoon(DesktopState& ui) {
-    if (desktopShown(ui)) PostMessageW(mainWindowOf(ui), kRefreshMessage, 0, 0);
+    if (const HWND window = mainWindowOf(ui); onScreen(window)) PostMessageW(window, kRefreshMessage, 0, 0);
 }
 
 void showDesktop(DesktopState& ui) {
-    windowHandle own;
-    {
-        std::lock_guard lock(ui.uiMu);
-        own = ui.mainWindow;
-    }
-    HWND window = own ? asWindow(own) : FindWindowW(kDesktopWindowClass, nullptr);
+    const HWND own = mainWindowOf(ui);
+    HWND window = own ? own : FindWindowW(kDesktopWindowClass, nullptr);
     if (!window) return;
     ShowWindow(window, SW_RESTORE);
     ShowWindow(window, SW_SHOW);

@@ -21,6 +21,9 @@ void paintSoon(DesktopState& ui = desktopState());
 // not on the screen is painted when it is shown again. Any task.
 void refreshSoon(DesktopState& ui = desktopState());
 // The window is on the screen: shown and not minimised. Any task.
+// The dashboard window, null before it exists and after it has gone.
+HWND mainWindowOf(DesktopState& ui);
+
 bool desktopShown(DesktopState& ui = desktopState());
 // The private message refreshSoon posts.
 inline constexpr UINT kRefreshMessage = WM_APP + 2;
