@@ -100,12 +100,14 @@ void LiveMonitor::pass() {
         cfg = app_.cfg;
         lastScan = app_.lastScan;
         scanning = app_.scanning;
+        const bool balloonsDue = cfg.Notify && balloonsShown;
         const QuotaSettings quota = quotaSettings(cfg);
-        if (const std::optional<QuotaStatus> status = quotaStatus(app_.usage, quota, at.wall)) {
+        if (const std::optional<QuotaStatus> status =
+                figures || balloonsDue ? quotaStatus(app_.usage, quota, at.wall) : std::nullopt) {
             if (figures) figures->quotaUsed = status->fraction();
             // Neither the alerts' quiet time nor their first passes hold
             // these back: each is given once per cycle.
-            if (cfg.Notify && balloonsShown) quotaWarning = quotaBalloon(*status, quota, app_.usage.Quota);
+            if (balloonsDue) quotaWarning = quotaBalloon(*status, quota, app_.usage.Quota);
         }
     }
     app_.liveChanged();

@@ -30,23 +30,6 @@ uint64_t gigabytesToBytes(double gb) {
     return static_cast<uint64_t>(bytes);
 }
 
-uint64_t usedInCycle(const TrafficUsage& usage, const std::string& first, const std::string& last,
-                     const std::string& adapter) {
-    uint64_t used = 0;
-    for (const UsageDay& day : usage.Days) {
-        // Dates are "YYYY-MM-DD": their order is the order of the text.
-        if (day.Date < first || day.Date > last) continue;
-        for (const AdapterUsage& a : day.Adapters)
-            if (adapter.empty() || a.Name == adapter)
-                used = addBytes(used, addBytes(a.Received, a.Sent));
-    }
-    return used;
-}
-
-std::string daysLeftText(const QuotaStatus& s) {
-    return std::to_string(s.daysLeft) + " gün kaldı";
-}
-
 }  // namespace
 
 QuotaCycle quotaCycle(int64_t day, int startDay) {
@@ -76,7 +59,8 @@ std::optional<QuotaStatus> quotaStatus(const TrafficUsage& usage, const QuotaSet
     QuotaStatus s;
     s.cycle = quotaCycle(today, settings.startDay);
     s.limit = limit;
-    s.used = usedInCycle(usage, usageDateOfDay(s.cycle.start), usageDateOfDay(today), settings.adapter);
+    const AdapterUsage cycle = rangeTotals(usage, usageDateOfDay(s.cycle.start), usageDateOfDay(today), settings.adapter);
+    s.used = addBytes(cycle.Received, cycle.Sent);
     s.left = s.used < limit ? limit - s.used : 0;
     s.dayOfCycle = today - s.cycle.start + 1;
     s.daysLeft = s.cycle.end - today;
@@ -161,6 +145,10 @@ std::optional<int> parseQuotaStartDay(std::string_view text) {
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     if (value < 1 || value > kMaxQuotaStartDay) return std::nullopt;
     return value;
+}
+
+std::string daysLeftText(const QuotaStatus& s) {
+    return std::to_string(s.daysLeft) + " gün kaldı";
 }
 
 }  // namespace vuko

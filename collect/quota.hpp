@@ -62,6 +62,9 @@ std::optional<QuotaBalloon> quotaBalloon(const QuotaStatus& status, const QuotaS
 // below a gigabyte "51.2 MB", so a small quota does not read "0.1 GB".
 std::string quotaSize(double bytes);
 
+// "10 gün kaldı": the days left, today counted.
+std::string daysLeftText(const QuotaStatus& s);
+
 // How much of the quota is used, in whole percents never rounded up to a
 // threshold not yet reached: "%82", "%100", above 999 "%999+".
 std::string quotaPercentText(double fraction);

@@ -112,16 +112,21 @@ void addToDay(TrafficUsage& usage, const std::string& date, const AdapterUsage& 
     keepNewest(usage);
 }
 
-AdapterUsage dayTotals(const TrafficUsage& usage, const std::string& date, std::string_view adapter) {
+AdapterUsage rangeTotals(const TrafficUsage& usage, const std::string& first, const std::string& last,
+                         std::string_view adapter) {
     AdapterUsage sum;
-    const auto it = dayAtOrAfter(usage.Days, date);
-    if (it == usage.Days.end() || it->Date != date) return sum;
-    for (const AdapterUsage& a : it->Adapters)
-        if (adapter.empty() || a.Name == adapter) {
-            sum.Received = addBytes(sum.Received, a.Received);
-            sum.Sent = addBytes(sum.Sent, a.Sent);
-        }
+    // Dates are "YYYY-MM-DD": their order is the order of the text.
+    for (auto it = dayAtOrAfter(usage.Days, first); it != usage.Days.end() && it->Date <= last; ++it)
+        for (const AdapterUsage& a : it->Adapters)
+            if (adapter.empty() || a.Name == adapter) {
+                sum.Received = addBytes(sum.Received, a.Received);
+                sum.Sent = addBytes(sum.Sent, a.Sent);
+            }
     return sum;
+}
+
+AdapterUsage dayTotals(const TrafficUsage& usage, const std::string& date, std::string_view adapter) {
+    return rangeTotals(usage, date, date, adapter);
 }
 
 size_t mergeAdapters(std::vector<AdapterUsage>& adapters, size_t limit) {

@@ -66,8 +66,12 @@ void addToDay(TrafficUsage& usage, const std::string& date, const AdapterUsage& 
 // in the number of entries. Returns how many names lost their own entry.
 size_t mergeAdapters(std::vector<AdapterUsage>& adapters, size_t limit = kUsageAdapterLimit);
 
-// The bytes of one date, of one adapter or (adapter empty) all of them;
-// sums saturate. Name is left empty.
+// The bytes of the dates from first to last (both included), of one adapter
+// or (adapter empty) all of them; sums saturate. Name is left empty.
+AdapterUsage rangeTotals(const TrafficUsage& usage, const std::string& first, const std::string& last,
+                         std::string_view adapter);
+
+// rangeTotals of one date.
 AdapterUsage dayTotals(const TrafficUsage& usage, const std::string& date, std::string_view adapter);
 
 // Makes usage read from a file well-formed: days with a date that is not a

@@ -6,6 +6,7 @@
 #include "core/quota_settings.hpp"
 #include "desktop/palette.hpp"
 #include "desktop/text_fit.hpp"
+#include "desktop/usage_view.hpp"
 #include "desktop/widgets.hpp"
 
 namespace vuko {
@@ -14,14 +15,6 @@ namespace {
 
 constexpr int32_t kCardHeight = 107;  // as the metric cards beside it
 constexpr int64_t kLineSize = 11;
-
-// "15.02" of a day counted from 1970.
-std::string dayAndMonth(int64_t day) {
-    const std::string date = usageDateOfDay(day);
-    return date.substr(8, 2) + "." + date.substr(5, 2);
-}
-
-std::string daysLeftText(const QuotaStatus& s) { return std::to_string(s.daysLeft) + " gün kaldı"; }
 
 // What is left, or by how much the quota is passed.
 std::vector<std::string> leftLine(const QuotaStatus& s) {
@@ -86,7 +79,7 @@ void quotaCard(const frameContext& f, int32_t x, int32_t y, int32_t w) {
     const QuotaStatus& s = *status;
     const std::string adapter = f.data.cfg.DataLimitAdapter;
     const std::string scope = adapter.empty() ? "tüm adaptörler" : adapter;
-    const std::string cycle = dayAndMonth(s.cycle.start) + "–" + dayAndMonth(s.cycle.end - 1);
+    const std::string cycle = dayLabel(usageDateOfDay(s.cycle.start)) + "–" + dayLabel(usageDateOfDay(s.cycle.end - 1));
     drawFittingLine(p, x + 31, y + 12, captionW, 25,
                     {"Veri kotası · " + scope + " · " + cycle, "Veri kotası · " + scope, "Veri kotası"}, 13,
                     false, colorMuted);

@@ -22,6 +22,8 @@ void ByteTotals::add(const AdapterUsage& a) {
     sent = addBytes(sent, a.Sent);
 }
 
+std::string dayLabel(const std::string& date) { return date.substr(8, 2) + "." + date.substr(5, 2); }
+
 UsageView usageView(const TrafficUsage& usage, const ZonedTime& today, std::string_view adapter) {
     UsageView view;
     view.adapter = std::string(adapter);
@@ -31,7 +33,7 @@ UsageView usageView(const TrafficUsage& usage, const ZonedTime& today, std::stri
         const ZonedTime t =
             ZonedTime::fromUnixNanos(today.unixNanos() - back * kDayNanos, today.offsetSeconds);
         const std::string date = usageDate(t);
-        view.days[i].label = date.substr(8, 2) + "." + date.substr(5, 2);
+        view.days[i].label = dayLabel(date);
         view.days[i].bytes.add(dayTotals(usage, date, adapter));
     }
     view.today = view.days.back().bytes;

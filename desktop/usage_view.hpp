@@ -35,6 +35,9 @@ struct UsageView {
 };
 
 // today is the current local time; adapter empty sums every adapter.
+// "15.02" of a date "2025-02-15", as the charts label their days.
+std::string dayLabel(const std::string& date);
+
 UsageView usageView(const TrafficUsage& usage, const ZonedTime& today, std::string_view adapter);
 
 }  // namespace vuko
