@@ -16,21 +16,12 @@ Error failure(const char* function, DWORD code) {
     return Error{std::string("Bağlantı tablosu okunamadı: ") + function + ": " + win32ErrorText(code)};
 }
 
-// Asks one owner table of a family, again while it grows under the call.
+// One owner table of a family.
 template <class Query>
 Result<std::vector<unsigned char>> ownerTable(const char* name, Query query) {
     std::vector<unsigned char> buffer(16 * 1024);
-    for (int round = 0; round < 4; ++round) {
-        DWORD size = static_cast<DWORD>(buffer.size());
-        const DWORD result = query(buffer.data(), &size);
-        if (result == ERROR_INSUFFICIENT_BUFFER) {
-            buffer.resize(size + size / 4);
-            continue;
-        }
-        if (result != NO_ERROR) return failure(name, result);
-        return buffer;
-    }
-    return failure(name, ERROR_INSUFFICIENT_BUFFER);
+    if (const DWORD result = readGrowingTable(buffer, query); result != NO_ERROR) return failure(name, result);
+    return buffer;
 }
 
 std::string addressText(int family, const void* address) {

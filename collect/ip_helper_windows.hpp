@@ -8,6 +8,7 @@
 #include <iphlpapi.h>
 
 #include <string>
+#include <vector>
 
 namespace vuko {
 
@@ -35,5 +36,19 @@ struct IpHelper {
 
 // Loaded once, for the life of the process.
 const IpHelper& ipHelper();
+
+// Asks a table function that answers ERROR_INSUFFICIENT_BUFFER with the size
+// it needs, again while the table grows under the call; buffer holds the
+// table when the answer is NO_ERROR.
+template <class Query>
+DWORD readGrowingTable(std::vector<unsigned char>& buffer, Query query) {
+    for (int round = 0; round < 4; ++round) {
+        ULONG size = static_cast<ULONG>(buffer.size());
+        const DWORD result = query(buffer.data(), &size);
+        if (result != ERROR_INSUFFICIENT_BUFFER) return result;
+        buffer.resize(size + size / 4);
+    }
+    return ERROR_INSUFFICIENT_BUFFER;
+}
 
 }  // namespace vuko

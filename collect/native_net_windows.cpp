@@ -108,26 +108,19 @@ void traceLine(std::string_view line) { OutputDebugStringW(u16(line).get()); }
 DWORD stateOf(const MIB_TCPROW& row) { return row.dwState; }
 DWORD stateOf(const MIB_TCP6ROW& row) { return static_cast<DWORD>(row.State); }
 
-// Asks a GetTcpTable-style function again while the table grows under it.
+// The established connections of a GetTcpTable-style function's table.
 template <class Table, class Query>
 std::optional<int64_t> established(Query query) {
     std::vector<unsigned char> buffer(sizeof(Table) + 64 * sizeof(Table::table[0]));
-    for (int round = 0; round < 4; ++round) {
-        ULONG size = static_cast<ULONG>(buffer.size());
-        auto* table = reinterpret_cast<Table*>(buffer.data());
-        const DWORD result = query(table, &size, FALSE);
-        if (result == ERROR_INSUFFICIENT_BUFFER) {
-            buffer.resize(size + 16 * sizeof(Table::table[0]));
-            continue;
-        }
-        if (result != NO_ERROR) return std::nullopt;
-        int64_t n = 0;
-        for (DWORD i = 0; i < table->dwNumEntries; ++i) {
-            if (stateOf(table->table[i]) == MIB_TCP_STATE_ESTAB) ++n;
-        }
-        return n;
+    const DWORD result = readGrowingTable(
+        buffer, [&](void* table, ULONG* size) { return query(static_cast<Table*>(table), size, FALSE); });
+    if (result != NO_ERROR) return std::nullopt;
+    const auto* table = reinterpret_cast<const Table*>(buffer.data());
+    int64_t n = 0;
+    for (DWORD i = 0; i < table->dwNumEntries; ++i) {
+        if (stateOf(table->table[i]) == MIB_TCP_STATE_ESTAB) ++n;
     }
-    return std::nullopt;
+    return n;
 }
 
 std::optional<int64_t> establishedTcp() {
