@@ -118,9 +118,12 @@ void details(const frameContext& f, const ProgramConnections& program, int32_t x
         row += 22;
         ++drawn;
     }
-    if (drawn < program.endpoints.size())
-        p.text(x, row, w, 22, formatText("+%zu uç nokta daha", program.endpoints.size() - drawn), 11, false,
-               colorMuted);
+    if (drawn < program.endpoints.size()) {
+        std::string more = "+";
+        more += std::to_string(program.endpoints.size() - drawn);
+        more += " uç nokta daha";
+        p.text(x, row, w, 22, more, 11, false, colorMuted);
+    }
 }
 
 const ProgramConnections* selectedProgram(const ConnectionsPageState& s) {

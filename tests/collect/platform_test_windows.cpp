@@ -406,7 +406,9 @@ TEST_F(WithStandin, TwoRealPassesGiveRates) {
 
 TEST_F(WithStandin, ProductionLoopEndsOnDone) {
     TempApp app;
-    std::thread loop([&] { monitor(*app, MonitorHooks{[](std::string_view, std::string_view) {}, nullptr, nullptr}); });
+    MonitorHooks hooks;
+    hooks.notifyTray = [](std::string_view, std::string_view) {};
+    std::thread loop([&] { monitor(*app, hooks); });
     ASSERT_TRUE(eventually([&] {
         std::shared_lock lock(app->mu);
         return !app->live.At.isZero();

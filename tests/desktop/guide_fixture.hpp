@@ -118,6 +118,7 @@ inline Snapshot audit(ZonedTime when, std::string uptime, std::string signatures
         .Services = std::vector<KV>{{"Yazılım Koruması", "Stopped"},
                                     {"Microsoft Edge Güncelleştirme Hizmeti (edgeupdate)", "Stopped"}},
         .Adapters = sample(kSamples - 1).Adapters,
+        .Notes = {},
     };
 }
 

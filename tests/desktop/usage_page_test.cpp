@@ -169,7 +169,7 @@ TEST(UsagePage, NoTextOverlapsAnotherFromTheMinimumSizeUp) {
 TEST(UsagePage, OnShortWindowsTheLastTabTakesTheFootersPlace) {
     // The eighth row at the 59-pixel pitch from 675 pixels up, closed up
     // evenly (54 pixels) at 580.
-    for (const auto [H, top] : {std::pair{580, 522}, {674, 557}, {675, 557}, {805, 557}}) {
+    for (const auto& [H, top] : {std::pair{580, 522}, {674, 557}, {675, 557}, {805, 557}}) {
         UsageFrame f;
         f.paint(1230, H);
         const drawCall tab = f.p.texts("Bağlantılar").at(0);
