@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/win32_windows.hpp"
+#include "tests/tools/loopback_socket_windows.hpp"
 
 #include <vector>
 
@@ -21,20 +22,8 @@ struct Socket {
     }
 };
 
-sockaddr_in loopback(uint16_t port) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(port);
-    return a;
-}
-
-uint16_t localPort(SOCKET s) {
-    sockaddr_in a{};
-    int len = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    return ntohs(a.sin_port);
-}
+using vuko::testing::localPortOf;
+using vuko::testing::loopbackAddress;
 
 class OwnerTables : public ::testing::Test {
 protected:
@@ -47,17 +36,17 @@ protected:
 
 TEST_F(OwnerTables, ConnectionsAndUdpSocketThisProcessUsedAreItsOwn) {
     Socket listener(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
-    sockaddr_in any = loopback(0);
+    sockaddr_in any = loopbackAddress(0);
     ASSERT_EQ(bind(listener.s, reinterpret_cast<sockaddr*>(&any), sizeof any), 0);
     ASSERT_EQ(listen(listener.s, 8), 0);
-    const uint16_t listenPort = localPort(listener.s);
+    const uint16_t listenPort = localPortOf(listener.s);
 
     // Wine names the owner of a socket only once its process has used it:
     // a byte each way on every connection.
     std::vector<Socket> clients, accepted;
     for (int i = 0; i < 3; ++i) {
         clients.emplace_back(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
-        sockaddr_in to = loopback(listenPort);
+        sockaddr_in to = loopbackAddress(listenPort);
         ASSERT_EQ(connect(clients.back().s, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
         accepted.emplace_back(accept(listener.s, nullptr, nullptr));
         ASSERT_NE(accepted.back().s, INVALID_SOCKET);
@@ -69,8 +58,8 @@ TEST_F(OwnerTables, ConnectionsAndUdpSocketThisProcessUsedAreItsOwn) {
     }
     Socket udp(socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP));
     ASSERT_EQ(bind(udp.s, reinterpret_cast<sockaddr*>(&any), sizeof any), 0);
-    const uint16_t udpPort = localPort(udp.s);
-    sockaddr_in self = loopback(udpPort);
+    const uint16_t udpPort = localPortOf(udp.s);
+    sockaddr_in self = loopbackAddress(udpPort);
     ASSERT_EQ(sendto(udp.s, "u", 1, 0, reinterpret_cast<sockaddr*>(&self), sizeof self), 1);
 
     const Result<ConnectionTables> tables = readConnectionTables();

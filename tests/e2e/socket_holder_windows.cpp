@@ -17,22 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/loopback_socket_windows.hpp"
+
 namespace {
 
-sockaddr_in loopback(u_short port) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(port);
-    return a;
-}
-
-u_short portOf(SOCKET s) {
-    sockaddr_in a{};
-    int len = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    return ntohs(a.sin_port);
-}
+using vuko::testing::localPortOf;
+using vuko::testing::loopbackAddress;
 
 bool writeNumber(const wchar_t* file, unsigned long value) {
     FILE* f = _wfopen(file, L"w");
@@ -45,9 +35,9 @@ bool stopped(const wchar_t* file) { return GetFileAttributesW(file) != INVALID_F
 
 int listenUntilStopped(const wchar_t* portFile, const wchar_t* stopFile) {
     SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in any = loopback(0);
+    sockaddr_in any = loopbackAddress(0);
     if (bind(listener, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0 || listen(listener, 8) != 0) return 1;
-    if (!writeNumber(portFile, portOf(listener))) return 1;
+    if (!writeNumber(portFile, localPortOf(listener))) return 1;
     std::vector<SOCKET> accepted;
     while (!stopped(stopFile)) {
         fd_set ready;
@@ -70,16 +60,16 @@ int holdUntilStopped(u_short port, const wchar_t* pidFile, const wchar_t* stopFi
     std::vector<SOCKET> held;
     for (int i = 0; i < 3; ++i) {
         SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in to = loopback(port);
+        sockaddr_in to = loopbackAddress(port);
         if (connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) return 1;
         char byte = 'v';
         if (send(s, &byte, 1, 0) != 1 || recv(s, &byte, 1, 0) != 1) return 1;
         held.push_back(s);
     }
     SOCKET udp = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-    sockaddr_in any = loopback(0);
+    sockaddr_in any = loopbackAddress(0);
     if (bind(udp, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0) return 1;
-    sockaddr_in self = loopback(portOf(udp));
+    sockaddr_in self = loopbackAddress(localPortOf(udp));
     char byte = 'u';
     if (sendto(udp, &byte, 1, 0, reinterpret_cast<sockaddr*>(&self), sizeof self) != 1) return 1;
     recvfrom(udp, &byte, 1, 0, nullptr, nullptr);
