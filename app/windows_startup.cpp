@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "app/startup.hpp"
+#include "app/window_services_windows.hpp"
 #include "collect/audit.hpp"
 #include "collect/monitor.hpp"
 #include "core/single_instance_windows.hpp"
@@ -42,7 +43,8 @@ public:
     void startTray(App& app) override { std::thread([&app] { vuko::startTray(app); }).detach(); }
     void startFirstAudit(App& app) override { (void)scan(app); }
     void runDesktop(App& app, bool background, std::function<void()> afterFirstFrame) override {
-        vuko::runDesktop(app, background, DesktopLinks{trayReady, std::move(afterFirstFrame)});
+        WindowServices services(app);
+        vuko::runDesktop(app, background, DesktopLinks{trayReady, std::move(afterFirstFrame), &services});
     }
     void stopTray() override { vuko::stopTray(); }
 };

@@ -21,28 +21,28 @@ constexpr int32_t kFailureLineRoom = 34;
 void windowsInfoPage(const frameContext& f) {
     painter& p = f.p;
     const int32_t W = f.W, H = f.H;
-    sectionTitle(p, 238, 98, f.CW(), "Windows sistem bilgileri",
+    sectionTitle(p, f.ui, f.page.x, f.page.y, f.page.w, "Windows sistem bilgileri",
                  "Yalnızca Windows'tan okunabilen bilgiler gösterilir.");
-    p.round(238, 161, f.CW(), H - 220, 17, colorCard);
+    p.round(f.page.x, 161, f.CW(), H - 220, 17, p.colors().card);
 
     const std::vector<KV> rows = snapshotFields(f.data.latest);
     int32_t y = 181;
     if (f.data.auditFailure) {
-        failureText(p, 257, 172, W - 304, 26, auditFailureLine(*f.data.auditFailure));
+        failureText(p, f.ui, 257, 172, W - 304, 26, auditFailureLine(*f.data.auditFailure));
         y += kFailureLineRoom;
     }
     if (rows.empty())
-        p.text(257, y - 1, W - 304, 40,
+        label(p, f.ui, 257, y - 1, W - 304, 40,
                f.data.auditFailure ? "Sağ üstten denetimi yeniden başlatın."
                                    : "Rurozi bilgileri toplanıyor. Sağ üstten denetim başlatın.",
-               13, false, colorMuted);
+               13, false, p.colors().muted);
     for (const KV& row : rows) {
         // A row that detailLine leaves blank still takes its place.
-        detailLine(p, 259, y, W - 310, row.Key, row.Value);
+        detailLine(p, f.ui, 259, y, W - 310, row.Key, row.Value);
         y += 38;
         if (y > H - 115) break;
     }
-    button(p, f.ui, "scan", "Tam sistem denetimi", W - 240, 107, 210, 37, colorTeal);
+    button(p, f.ui, StartAudit{}, "Tam sistem denetimi", W - 240, 107, 210, 37, p.colors().teal);
 }
 
 std::vector<std::string> testOutputLines(bool running, std::string_view output) {
@@ -61,26 +61,29 @@ std::vector<std::string> testOutputLines(bool running, std::string_view output) 
 void networkTestsPage(const frameContext& f) {
     painter& p = f.p;
     const int32_t W = f.W, H = f.H;
-    sectionTitle(p, 238, 98, f.CW(), "Ağ teşhis merkezi",
+    sectionTitle(p, f.ui, f.page.x, f.page.y, f.page.w, "Ağ teşhis merkezi",
                  "Hedef IP veya alan adını yazın, ardından bir test seçin.");
 
     // The two edit boxes are placed inside this card by controlsVisibility.
-    p.round(238, 158, f.CW(), 136, 16, colorCard);
-    p.text(258, 169, W - 306, 26, "Test hedefi", 13, true, colorText);
-    p.text(258, 236, 180, 24, "Port (TCP testi için)", 12, false, colorMuted);
+    p.round(f.page.x, 158, f.CW(), 136, 16, p.colors().card);
+    constexpr std::string_view kTarget = "Test hedefi", kPort = "Port (TCP testi için)";
+    p.text(f.page.x + 20, 169, W - 306, 26, kTarget, 13, true, p.colors().text);
+    editBoxPlace(f.ui, EditBox::target, kTarget, targetBoxRect(f.W));
+    p.text(f.page.x + 20, 236, 180, 24, kPort, 12, false, p.colors().muted);
+    editBoxPlace(f.ui, EditBox::port, kPort, kPortBoxRect);
 
     const int32_t g = (W - 296) / 4;
-    button(p, f.ui, "ping", "Ping", 238, 316, g, 43, colorAccent);
-    button(p, f.ui, "dns", "DNS sorgusu", g + 248, 316, g, 43, colorTeal);
-    button(p, f.ui, "trace", "Traceroute", 2 * g + 258, 316, g, 43, colorTeal);
-    button(p, f.ui, "port", "TCP port testi", 3 * g + 268, 316, g, 43, colorTeal);
+    button(p, f.ui, RunNetworkTest{NetworkTestKind::ping}, "Ping", f.page.x, 316, g, 43, p.colors().accent);
+    button(p, f.ui, RunNetworkTest{NetworkTestKind::dns}, "DNS sorgusu", f.page.x + g + 10, 316, g, 43, p.colors().teal);
+    button(p, f.ui, RunNetworkTest{NetworkTestKind::trace}, "Traceroute", f.page.x + 2 * (g + 10), 316, g, 43, p.colors().teal);
+    button(p, f.ui, RunNetworkTest{NetworkTestKind::port}, "TCP port testi", f.page.x + 3 * (g + 10), 316, g, 43, p.colors().teal);
 
-    p.round(238, 382, f.CW(), H - 442, 16, colorCard);
+    p.round(f.page.x, 382, f.CW(), H - 442, 16, p.colors().card);
     int32_t y = 398;
     for (const std::string& line : testOutputLines(f.ui.diagRunning, f.ui.diagOutput)) {
         if (y > H - 86) break;
         if (!validValue(line)) continue;  // blank and placeholder lines take no room
-        p.text(255, y, W - 300, 21, line, 12, false, colorText);
+        label(p, f.ui, 255, y, W - 300, 21, line, 12, false, p.colors().text);
         y += 23;
     }
 }
@@ -88,36 +91,36 @@ void networkTestsPage(const frameContext& f) {
 void reportsPage(const frameContext& f) {
     painter& p = f.p;
     const int32_t W = f.W, H = f.H;
-    sectionTitle(p, 238, 98, f.CW(), "Rapor ve geçmiş",
+    sectionTitle(p, f.ui, f.page.x, f.page.y, f.page.w, "Rapor ve geçmiş",
                  "Windows'tan doğrulanan ölçümleri bilgisayarınızda saklayın.");
 
-    p.round(238, 162, f.CW(), 277, 17, colorCard);
-    p.text(261, 178, W - 314, 35, "Rurozi ve ağ raporu", 18, true, colorText);
-    p.text(261, 215, W - 316, 30, "Rapor yalnızca Windows'un sağlayabildiği bilgileri içerir.", 12,
-           false, colorMuted);
-    button(p, f.ui, "export:html", "HTML raporu", 261, 276, 180, 44, colorAccent);
-    button(p, f.ui, "export:csv", "CSV raporu", 457, 276, 180, 44, colorTeal);
-    button(p, f.ui, "export:json", "JSON raporu", 653, 276, 180, 44, colorTeal);
+    p.round(f.page.x, 162, f.CW(), 277, 17, p.colors().card);
+    label(p, f.ui, 261, 178, W - 314, 35, "Rurozi ve ağ raporu", 18, true, p.colors().text);
+    label(p, f.ui, 261, 215, W - 316, 30, "Rapor yalnızca Windows'un sağlayabildiği bilgileri içerir.", 12,
+           false, p.colors().muted);
+    button(p, f.ui, ExportReport{ReportKind::html}, "HTML raporu", 261, 276, 180, 44, p.colors().accent);
+    button(p, f.ui, ExportReport{ReportKind::csv}, "CSV raporu", 457, 276, 180, 44, p.colors().teal);
+    button(p, f.ui, ExportReport{ReportKind::json}, "JSON raporu", 653, 276, 180, 44, p.colors().teal);
 
     if (!f.data.lastScan.isZero())
-        p.text(261, 346, W - 316, 27,
+        label(p, f.ui, 261, 346, W - 316, 27,
                "Son denetim: " + formatDayMonthYearTime(f.data.lastScan, false), 12, false,
-               colorMuted);
-    p.text(261, 379, W - 316, 25, "Kayıt yeri: " + joinPath(f.data.base, "reports"), 11, false,
-           colorMuted);
-    button(p, f.ui, "openreports", "Rapor klasörünü aç", 261, 450, 240, 42, colorText);
+               p.colors().muted);
+    label(p, f.ui, 261, 379, W - 316, 25, "Kayıt yeri: " + joinPath(f.data.base, "reports"), 11, false,
+           p.colors().muted);
+    button(p, f.ui, OpenReportsFolder{}, "Rapor klasörünü aç", 261, 450, 240, 42, p.colors().text);
 
     if (!f.data.lastTwo || H < 691) return;
-    p.round(238, 512, f.CW(), H - 580, 16, colorCard);
-    p.text(258, 518, W - 301, 31, "Önceki taramayla karşılaştırma", 15, true, colorText);
+    p.round(f.page.x, 512, f.CW(), H - 580, 16, p.colors().card);
+    label(p, f.ui, 258, 518, W - 301, 31, "Önceki taramayla karşılaştırma", 15, true, p.colors().text);
     const std::vector<KV> rows = compare(f.data.lastTwo->older, f.data.lastTwo->newer);
     if (rows.empty())
-        p.text(258, 552, W - 306, 29, "Son iki denetimde değişiklik saptanmadı.", 12, false,
-               colorMuted);
+        label(p, f.ui, 258, 552, W - 306, 29, "Son iki denetimde değişiklik saptanmadı.", 12, false,
+               p.colors().muted);
     int32_t y = 552;
     for (const KV& row : rows) {
         if (y > H - 93) break;
-        p.text(258, y, W - 306, 23, row.Key + ": " + row.Value, 12, false, colorText);
+        label(p, f.ui, 258, y, W - 306, 23, row.Key + ": " + row.Value, 12, false, p.colors().text);
         y += 25;
     }
 }
@@ -125,23 +128,23 @@ void reportsPage(const frameContext& f) {
 void settingsPage(const frameContext& f) {
     painter& p = f.p;
     const int32_t W = f.W;
-    sectionTitle(p, 238, 98, f.CW(), "Uygulama ayarları", "Windows başlangıcı ve uygulama yönetimi");
+    sectionTitle(p, f.ui, f.page.x, f.page.y, f.page.w, "Uygulama ayarları", "Windows başlangıcı ve uygulama yönetimi");
 
     const int32_t failureRoom = f.data.auditFailure ? kFailureLineRoom : 0;
-    p.round(238, 159, f.CW(), 315 + failureRoom, 17, colorCard);
-    p.text(258, 176, W - 296, 30, "Windows ile otomatik başlat", 17, true, colorText);
-    p.text(258, 211, W - 296, 25, "Oturum açıldığında uygulama sistem tepsisinde çalışır.", 12,
-           false, colorMuted);
+    p.round(f.page.x, 159, f.CW(), 315 + failureRoom, 17, p.colors().card);
+    label(p, f.ui, 258, 176, W - 296, 30, "Windows ile otomatik başlat", 17, true, p.colors().text);
+    label(p, f.ui, 258, 211, W - 296, 25, "Oturum açıldığında uygulama sistem tepsisinde çalışır.", 12,
+           false, p.colors().muted);
 
     const std::string autostart =
         std::string("Windows başlangıcı: ") + (f.data.cfg.AutoStart ? "Açık" : "Kapalı");
-    button(p, f.ui, "autostart", autostart, 258, 255, 280, 43, colorTeal);
-    button(p, f.ui, "scan", "Rurozi denetimini yenile", 258, 317, 280, 43, colorAccent);
-    button(p, f.ui, "install", "Yönetici izniyle kur / güncelle", 258, 386, 300, 43, colorText);
-    p.text(258, 442, W - 311, 19, "Programı kapatmak için tepsi simgesinden Çıkış'ı seçin.", 11,
-           false, colorMuted);
+    button(p, f.ui, ToggleAutostart{}, autostart, 258, 255, 280, 43, p.colors().teal);
+    button(p, f.ui, StartAudit{}, "Rurozi denetimini yenile", 258, 317, 280, 43, p.colors().accent);
+    button(p, f.ui, InstallProgram{}, "Yönetici izniyle kur / güncelle", 258, 386, 300, 43, p.colors().text);
+    label(p, f.ui, 258, 442, W - 311, 19, "Programı kapatmak için tepsi simgesinden Çıkış'ı seçin.", 11,
+           false, p.colors().muted);
     if (f.data.auditFailure)
-        failureText(p, 258, 468, W - 311, 24, auditFailureLine(*f.data.auditFailure));
+        failureText(p, f.ui, 258, 468, W - 311, 24, auditFailureLine(*f.data.auditFailure));
 }
 
 }  // namespace vuko

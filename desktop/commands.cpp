@@ -1,6 +1,5 @@
 #include "desktop/commands.hpp"
 
-#include <charconv>
 #include <mutex>
 #include <shared_mutex>
 
@@ -15,16 +14,7 @@ namespace vuko {
 
 namespace {
 
-// "tab:%d": a decimal number after the prefix, 0 when none can be read.
-int64_t tabNumber(std::string_view rest) {
-    rest = trimSpace(rest);
-    if (!rest.empty() && rest[0] == '+') rest.remove_prefix(1);
-    int64_t n = 0;
-    const auto r = std::from_chars(rest.data(), rest.data() + rest.size(), n);
-    return r.ec == std::errc() ? n : 0;
-}
-
-void networkTest(std::string_view name, DesktopState& ui, UiServices& s) {
+void networkTest(NetworkTestKind kind, DesktopState& ui, UiServices& s) {
     const std::string target = s.targetText();
     const int64_t port = portFromText(s.portText());
     if (target.empty()) {
@@ -37,7 +27,7 @@ void networkTest(std::string_view name, DesktopState& ui, UiServices& s) {
         ui.diagRunning = true;
         ui.diagOutput.clear();
     }
-    s.startNetworkTest(std::string(name), target, port);
+    s.startNetworkTest(kind, target, port);
     s.paintSoon();
 }
 
@@ -61,60 +51,76 @@ void toggleAutostart(App& app, UiServices& s) {
     (void)s.saveSettings(copy);  // the new value holds in memory anyway
 }
 
-void exportReport(std::string_view kind, DesktopState& ui, UiServices& s) {
+void exportReport(ReportKind kind, DesktopState& ui, UiServices& s) {
     Result<std::string> path = s.exportReport(kind);
     setStatus(ui, path ? "Rapor kaydedildi: " + *path : "Rapor oluşturulamadı: " + path.error().text);
 }
 
-}  // namespace
+void selectTab(Tab tab, DesktopState& ui, UiServices& s) {
+    {
+        std::lock_guard lock(ui.uiMu);
+        ui.activeTab = tab;
+        ui.statusText.clear();
+    }
+    s.controlsVisibility();
+    if (tab == Tab::connections) s.readConnections();
+}
 
-void handleUi(std::string_view name, DesktopState& ui, App& app, UiServices& s) {
-    if (startsWith(name, "tab:")) {
+// One handler per command; each asks for the paint it needs.
+struct commandRunner {
+    DesktopState& ui;
+    App& app;
+    UiServices& s;
+
+    void operator()(const SelectTab& c) {
+        selectTab(c.tab, ui, s);
+        s.paintSoon();
+    }
+    void operator()(const SelectAdapter& c) {
         {
             std::lock_guard lock(ui.uiMu);
-            ui.activeTab = tabNumber(name.substr(4));
-            ui.statusText.clear();
-        }
-        s.controlsVisibility();
-        if (tabNumber(name.substr(4)) == kConnectionsTab) s.readConnections();
-        s.paintSoon();
-        return;
-    }
-    if (connectionsCommand(name, ui, s)) return;
-    if (startsWith(name, "adapter:")) {
-        {
-            std::lock_guard lock(ui.uiMu);
-            ui.selectedAdapter = std::string(name.substr(8));
+            ui.selectedAdapter = c.name;
         }
         s.paintSoon();
-        return;
     }
-    if (startsWith(name, "quota:")) {
-        quotaCommand(name.substr(6), ui, app, s);
-        return;
-    }
-    if (name == "ping" || name == "dns" || name == "trace" || name == "port") {
-        networkTest(name, ui, s);
-        return;
-    }
-    if (name == "scan") {
+    void operator()(const StartAudit&) {
         (void)s.scan();
         setStatus(ui, "Windows sistem taraması başlatıldı.");
-    } else if (name == "install") {
+        s.paintSoon();
+    }
+    void operator()(const InstallProgram&) {
         if (Status r = s.runElevated("--install"); !r) s.message("Kurulum", r.error().text);
-    } else if (name == "autostart") {
+        s.paintSoon();
+    }
+    void operator()(const ToggleAutostart&) {
         toggleAutostart(app, s);
-    } else if (name == "export:csv" || name == "export:html" || name == "export:json") {
-        exportReport(name.substr(7), ui, s);
-    } else if (name == "alladapters") {
-        std::lock_guard lock(ui.uiMu);
-        ui.selectedAdapter.clear();
-    } else if (name == "openreports") {
+        s.paintSoon();
+    }
+    void operator()(const ExportReport& c) {
+        exportReport(c.kind, ui, s);
+        s.paintSoon();
+    }
+    void operator()(const OpenReportsFolder&) {
         const std::string folder = joinPath(app.base, "reports");
         (void)createFolders(folder, kOwnerOnlyFolder);
         s.openFolder(folder);
+        s.paintSoon();
     }
-    s.paintSoon();
+    void operator()(const RunNetworkTest& c) { networkTest(c.kind, ui, s); }
+    void operator()(const OpenQuotaForm&) { openQuotaForm(ui, app, s); }
+    void operator()(const CloseQuotaForm&) { closeQuotaForm(ui, s); }
+    void operator()(const SaveQuota&) { saveQuotaForm(ui, app, s); }
+    void operator()(const ChooseQuotaAdapter& c) { chooseQuotaAdapter(c.name, ui, s); }
+    void operator()(const SelectConnection& c) { selectConnection(c.pid, ui, s); }
+    void operator()(const ScrollConnections& c) { scrollConnections(c.rows, ui, s); }
+    void operator()(const CopyConnections&) { copyConnections(ui, s); }
+    void operator()(const HideWindow&) { s.hideWindow(); }
+};
+
+}  // namespace
+
+void handleUi(const Command& command, DesktopState& ui, App& app, UiServices& s) {
+    std::visit(commandRunner{ui, app, s}, command);
 }
 
 void finishNetworkTest(DesktopState& ui, std::string output) {

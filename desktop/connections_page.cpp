@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "desktop/failure_lines.hpp"
 #include "desktop/palette.hpp"
 #include "desktop/text_fit.hpp"
 #include "desktop/text_format.hpp"
@@ -55,50 +56,68 @@ void drawRemotes(painter& p, int32_t x, int32_t y, int32_t w, int32_t h, const s
         const std::string text = remoteSummary(remotes, shown);
         // A lone address has no "+N" to keep: it is drawn, cut if need be.
         if (p.measure(text, 12, false) <= w || remotes.size() == 1) {
-            p.text(x, y, w, h, text, 12, false, colorMuted);
+            p.text(x, y, w, h, text, 12, false, p.colors().muted);
             return;
         }
     }
     const std::string more = " +" + std::to_string(remotes.size() - 1);
     const int32_t moreW = p.measure(more, 12, false);
-    p.text(x, y, w - moreW, h, remotes[0], 12, false, colorMuted);
-    p.text(x + w - moreW, y, moreW, h, more, 12, false, colorMuted);
+    p.text(x, y, w - moreW, h, remotes[0], 12, false, p.colors().muted);
+    p.text(x + w - moreW, y, moreW, h, more, 12, false, p.colors().muted);
 }
 
 void listHeader(painter& p, const std::array<column, 6>& cols, int32_t y) {
-    for (const column& c : cols) p.text(c.x, y, c.w - 8, 24, c.title, 11, true, colorMuted);
+    for (const column& c : cols) p.text(c.x, y, c.w - 8, 24, c.title, 11, true, p.colors().muted);
+}
+
+// What a reader hears of a row: its figures with their column titles, the
+// remote addresses in full.
+std::string rowValue(const ProgramConnections& program) {
+    std::string value = "PID " + std::to_string(program.pid) + ", bağlı " + std::to_string(program.established) +
+                        ", dinleyen " + std::to_string(program.listening) + ", UDP " + std::to_string(program.udp);
+    if (!program.remotes.empty()) value += ", uzak adresler: " + remoteSummary(program.remotes, program.remotes.size());
+    return value;
 }
 
 void programRow(const frameContext& f, const std::array<column, 6>& cols, const ProgramConnections& program,
-                int32_t x, int32_t y, int32_t w, bool selected) {
+                int32_t x, int32_t y, int32_t w, bool selected, const std::string& list) {
     painter& p = f.p;
-    if (selected) p.round(x - 8, y, w + 16, kRowPitch - 2, 8, colorHighlight);
-    p.text(cols[0].x, y, cols[0].w - 8, kRowPitch - 2, program.name, 12, true, colorText);
+    if (selected) p.round(x - 8, y, w + 16, kRowPitch - 2, 8, p.colors().highlight);
+    p.text(cols[0].x, y, cols[0].w - 8, kRowPitch - 2, program.name, 12, true, p.colors().text);
     const int64_t figures[] = {program.pid, program.established, program.listening, program.udp};
     for (size_t i = 0; i < 4; ++i)
         drawFigure(p, cols[i + 1].x, y, cols[i + 1].w - 8, kRowPitch - 2, std::to_string(figures[i]), 12, 9,
-                   false, i == 1 && program.established ? colorTeal : colorText);
+                   false, i == 1 && program.established ? p.colors().teal : p.colors().text);
     drawRemotes(p, cols[5].x, y, cols[5].w, kRowPitch - 2, program.remotes);
-    f.ui.click(std::string(kConnectionCommand) + std::to_string(program.pid), x - 8, y, w + 16, kRowPitch - 2);
+    Element row;
+    row.role = Role::listItem;
+    row.name = program.name;
+    row.value = rowValue(program);
+    row.rect = {x - 8, y, w + 16, kRowPitch - 2};
+    row.command = SelectConnection{program.pid};
+    row.selected = selected;
+    row.list = list;
+    f.ui.elements.add(std::move(row));
 }
 
 // A thin bar at the list's right edge: where the shown rows are in the list.
 void scrollBar(painter& p, int32_t x, int32_t y, int32_t h, int32_t first, int32_t shown, int32_t total) {
     if (total <= shown || h <= 0) return;
-    p.round(x, y, 4, h, 2, colorBarTrack);
+    p.round(x, y, 4, h, 2, p.colors().barTrack);
     const int32_t thumb = std::max(16, h * shown / total);
     const int32_t top = y + (h - thumb) * first / std::max(1, total - shown);
-    p.round(x, top, 4, thumb, 2, colorAccent);
+    p.round(x, top, 4, thumb, 2, p.colors().accent);
 }
 
 void details(const frameContext& f, const ProgramConnections& program, int32_t x, int32_t y, int32_t w, int32_t h) {
     painter& p = f.p;
-    p.line(x, y, x + w, y, colorLine, 1);
-    p.text(x, y + 8, w, 24, program.name + "  ·  PID " + std::to_string(program.pid), 13, true, colorText);
-    p.text(x, y + 32, w, 22,
-           program.path.empty() ? std::string("Dosya yolu okunamadı: başka bir kullanıcının ya da sistemin işlemi")
-                                : program.path,
-           11, false, colorMuted);
+    p.line(x, y, x + w, y, p.colors().line, 1);
+    label(p, f.ui, x, y + 8, w, 24, program.name + "  ·  PID " + std::to_string(program.pid), 13, true,
+          p.colors().text);
+    label(p, f.ui, x, y + 32, w, 22,
+          program.path.empty() ? std::string("Dosya yolu okunamadı: başka bir kullanıcının ya da sistemin işlemi")
+                               : program.path,
+          11, false, p.colors().muted);
     const int32_t proto = 48, state = 96;
     const int32_t addr = (w - proto - state) / 2;
     int32_t row = y + 58;
@@ -107,14 +126,17 @@ void details(const frameContext& f, const ProgramConnections& program, int32_t x
     for (const OwnedEndpoint& e : program.endpoints) {
         if (row + 22 > last && drawn + 1 < program.endpoints.size()) break;
         if (row + 22 > y + h) break;
-        p.text(x, row, proto - 6, 22, e.udp ? "UDP" : "TCP", 11, true, colorMuted);
-        p.text(x + proto, row, addr - 8, 22, endpointText(e.localAddress, e.localPort), 11, false, colorText);
+        p.text(x, row, proto - 6, 22, e.udp ? "UDP" : "TCP", 11, true, p.colors().muted);
+        p.text(x + proto, row, addr - 8, 22, endpointText(e.localAddress, e.localPort), 11, false, p.colors().text);
         // A listening endpoint has no remote side.
         if (!e.udp && e.state != TcpState::Listen)
             p.text(x + proto + addr, row, addr - 8, 22, "→ " + endpointText(e.remoteAddress, e.remotePort), 11,
-                   false, colorText);
+                   false, p.colors().text);
         p.text(x + proto + 2 * addr, row, state, 22, endpointStateText(e), 11, false,
-               e.state == TcpState::Established ? colorTeal : colorMuted);
+               e.state == TcpState::Established ? p.colors().teal : p.colors().muted);
+        std::string said = std::string(e.udp ? "UDP " : "TCP ") + endpointText(e.localAddress, e.localPort);
+        if (!e.udp && e.state != TcpState::Listen) said += " → " + endpointText(e.remoteAddress, e.remotePort);
+        addText(f.ui.elements, said, endpointStateText(e), {x, row, w, 22});
         row += 22;
         ++drawn;
     }
@@ -122,7 +144,7 @@ void details(const frameContext& f, const ProgramConnections& program, int32_t x
         std::string more = "+";
         more += std::to_string(program.endpoints.size() - drawn);
         more += " uç nokta daha";
-        p.text(x, row, w, 22, more, 11, false, colorMuted);
+        label(p, f.ui, x, row, w, 22, more, 11, false, p.colors().muted);
     }
 }
 
@@ -144,39 +166,46 @@ void connectionsPage(const frameContext& f) {
     painter& p = f.p;
     ConnectionsPageState& s = f.ui.connections;
     const int32_t W = f.W, H = f.H, CW = f.CW();
-    sectionTitle(p, 238, 98, CW - 150, "Bağlantılar", "Ağ bağlantısı olan programlar, 2 saniyede bir okunur");
-    button(p, f.ui, std::string(kCopyConnectionsCommand), "Kopyala", W - 148, 107, 118, 37, colorTeal);
-    if (!s.error.empty())
-        p.text(238, 148, CW, 22, "Bağlantılar okunamadı: " + s.error, 12, true, colorAlert);
+    const pixelRect& page = f.page;
+    sectionTitle(p, f.ui, page.x, page.y, CW - 150, "Bağlantılar", "Ağ bağlantısı olan programlar, 2 saniyede bir okunur");
+    button(p, f.ui, CopyConnections{}, "Kopyala", W - 148, 107, 118, 37, p.colors().teal);
+    if (!s.error.empty()) failureText(p, f.ui, page.x, 148, CW, 22, "Bağlantılar okunamadı: " + s.error);
 
     const int32_t cardH = cardHeight(H);
-    p.round(238, kCardTop, CW, cardH, 17, colorCard);
+    p.round(page.x, kCardTop, CW, cardH, 17, p.colors().card);
     const int32_t x = 256, w = CW - 36;
     const auto cols = columns(p, x, w);
     if (!s.haveReading || s.programs.empty()) {
-        p.text(x, kCardTop + 20, w, 28,
-               s.haveReading ? "Şu anda ağ bağlantısı olan program yok." : "Bağlantılar okunuyor…", 13, false,
-               colorMuted);
+        label(p, f.ui, x, kCardTop + 20, w, 28,
+              s.haveReading ? "Şu anda ağ bağlantısı olan program yok." : "Bağlantılar okunuyor…", 13, false,
+              p.colors().muted);
     } else {
         const ProgramConnections* chosen = selectedProgram(s);
         const int32_t shown = connectionRowsShown(H, chosen != nullptr);
         const int32_t total = int32_t(s.programs.size());
         s.firstRow = std::clamp(s.firstRow, 0, std::max(0, total - shown));
         listHeader(p, cols, kCardTop + 10);
+        Element list;
+        list.key = std::string(kConnectionsListKey);
+        list.role = Role::list;
+        list.name = "Bağlantılar";
+        list.value = std::to_string(total) + " program";
+        list.rect = {x - 8, kCardTop + kListHeader, w + 16, shown * kRowPitch};
+        f.ui.elements.add(std::move(list));
         int32_t y = kCardTop + kListHeader;
         for (int32_t i = s.firstRow; i < total && i < s.firstRow + shown; ++i, y += kRowPitch) {
             const ProgramConnections& program = s.programs[size_t(i)];
-            programRow(f, cols, program, x, y, w, chosen == &program);
+            programRow(f, cols, program, x, y, w, chosen == &program, std::string(kConnectionsListKey));
         }
-        scrollBar(p, 238 + CW - 10, kCardTop + kListHeader, shown * kRowPitch, s.firstRow, shown, total);
+        scrollBar(p, page.x + CW - 10, kCardTop + kListHeader, shown * kRowPitch, s.firstRow, shown, total);
         if (chosen) {
             const int32_t top = kCardTop + cardH - detailsHeight(H);
             details(f, *chosen, x, top, w, detailsHeight(H) - 12);
         }
     }
-    p.text(238, H - 42, CW, 23,
-           "Program başına gönderilen ve alınan bayt yönetici hakkı gerektirir; burada gösterilmez.", 11, false,
-           colorMuted);
+    label(p, f.ui, page.x, H - 42, CW, 23,
+          "Program başına gönderilen ve alınan bayt yönetici hakkı gerektirir; burada gösterilmez.", 11, false,
+          p.colors().muted);
 }
 
 }  // namespace vuko

@@ -8,9 +8,8 @@
 
 namespace vuko {
 
-inline constexpr std::string_view kConnectionCommand = "connection:";  // + pid
-inline constexpr std::string_view kCopyConnectionsCommand = "connections:copy";
-inline constexpr std::string_view kScrollConnectionsCommand = "connections:scroll:";  // + rows, signed
+// The program list's key among the frame's elements.
+inline constexpr std::string_view kConnectionsListKey = "list:connections";
 
 void connectionsPage(const frameContext& f);
 

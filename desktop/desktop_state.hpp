@@ -8,8 +8,13 @@
 
 #include "collect/traffic.hpp"
 #include "core/zoned_time.hpp"
+#include "desktop/command.hpp"
 #include "desktop/connections_state.hpp"
 #include "desktop/dpi_scale.hpp"
+#include "desktop/element.hpp"
+#include "desktop/focus.hpp"
+#include "desktop/palette.hpp"
+#include "desktop/tabs.hpp"
 
 namespace vuko {
 
@@ -17,14 +22,6 @@ struct App;
 
 // A window handle carried as a plain value; 0 is "no window".
 using windowHandle = uintptr_t;
-
-// One clickable rectangle of the last painted frame.
-struct uiButton {
-    std::string name;  // the command handed to handleUi
-    int32_t x = 0, y = 0, w = 0, h = 0;
-
-    bool contains(int32_t px, int32_t py) const;
-};
 
 // The data-quota form of the usage page (desktop/quota_form).
 struct QuotaFormState {
@@ -45,10 +42,17 @@ struct DesktopState {
     App* desktopApp = nullptr;
 
     windowHandle mainWindow = 0;
-    int64_t activeTab = 0;
+    Tab activeTab = Tab::overview;
     std::string selectedAdapter;  // empty: all adapters
     int32_t clientWidth = 0;
-    std::vector<uiButton> buttons;  // registration order
+    // What the last painted frame shows, in painting order: its targets
+    // (the hit list) and its texts.
+    ElementList elements;
+    FocusState focus;
+    // Windows' high-contrast mode and its colours, read on the window's
+    // thread at start and when the settings change.
+    bool highContrast = false;
+    SystemColors systemColors{};
     std::vector<trafficPoint> trafficHistory;  // oldest first
     ZonedTime lastTrafficAt;
     std::string statusText;
@@ -66,10 +70,11 @@ struct DesktopState {
     // test's output), as App::changes is for the App.
     uint64_t changes = 0;
 
-    // Registers a target of the frame being painted; uiMu is already held.
-    void click(std::string name, int32_t x, int32_t y, int32_t w, int32_t h);
-    // The first registered target containing the point, or null.
-    const uiButton* hit(int32_t px, int32_t py) const;
+    // Commands of accessible default actions, run by the window's thread.
+    std::vector<Command> pendingCommands;
+
+    // The palette the next frame is painted with.
+    Palette palette() const { return framePalette(highContrast, systemColors); }
 };
 
 // The one state of this process.

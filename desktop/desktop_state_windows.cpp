@@ -67,7 +67,7 @@ void showDesktop(DesktopState& ui) {
 void controlsVisibility(DesktopState& ui) {
     int32_t width;
     windowHandle target, port, quotaLimit, quotaStartDay, window;
-    int64_t tab;
+    Tab tab;
     bool quotaForm;
     dpiScale scale;
     {
@@ -83,9 +83,9 @@ void controlsVisibility(DesktopState& ui) {
         scale = dpiScale(ui.dpi);
     }
     if (!window) return;
-    showBoxes(window, {{target, targetBoxRect(width)}, {port, kPortBoxRect}}, tab == 3, scale);
+    showBoxes(window, {{target, targetBoxRect(width)}, {port, kPortBoxRect}}, tab == Tab::networkTests, scale);
     showBoxes(window, {{quotaLimit, kQuotaLimitBoxRect}, {quotaStartDay, kQuotaStartDayBoxRect}},
-              tab == kUsageTab && quotaForm, scale);
+              tab == Tab::usage && quotaForm, scale);
 }
 
 std::string textControl(windowHandle box) {

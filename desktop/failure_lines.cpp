@@ -15,8 +15,9 @@ std::string readingFailureLine(std::string_view reason) {
     return "Ağ ölçümleri alınamadı: " + displayLine(reason);
 }
 
-void failureText(painter& p, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view line) {
-    p.text(x, y, w, h, line, 12, true, colorAlert);
+void failureText(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view line) {
+    p.text(x, y, w, h, line, 12, true, p.colors().alert);
+    addText(ui.elements, std::string(line), "", {x, y, w, h});
 }
 
 void announceAuditFailure(DesktopState& ui, const std::optional<AuditFailure>& failure) {

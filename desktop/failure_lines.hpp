@@ -19,8 +19,8 @@ std::string auditFailureLine(const AuditFailure& failure);
 // "Ağ ölçümleri alınamadı: …"
 std::string readingFailureLine(std::string_view reason);
 
-// A failure line: bold, in the alert colour.
-void failureText(painter& p, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view line);
+// A failure line: bold, in the alert colour; read out whole.
+void failureText(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view line);
 
 // The status banner tells each failed audit once, in the first frame that
 // shows the banner after it failed (uiMu held).

@@ -1,7 +1,6 @@
 #include "desktop/frame.hpp"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 #include "desktop/audit_pages.hpp"
@@ -20,80 +19,97 @@ namespace {
 constexpr int32_t kTabPitch = 59;
 constexpr int32_t kTightestTabPitch = 48;
 constexpr int32_t kSidebarBottomMargin = 8;
+constexpr std::string_view kProductName = "Vuko Ruzedivoru Ağ ve Rurozi Zirazu";
 
-struct sidebarTab {
-    std::string_view glyph;
-    std::string_view label;
-};
-
-constexpr std::array<sidebarTab, kTabCount> kTabs{{
-    {"◉", "Genel Bakış"},
-    {"⌁", "Ağ Trafiği"},
-    {"▣", "Windows Bilgileri"},
-    {"◇", "Ağ Testleri"},
-    {"▤", "Raporlar"},
-    {"⚙", "Ayarlar"},
-    {"⇅", "Veri Kullanımı"},
-    {"⇄", "Bağlantılar"},
-}};
-
-void header(painter& p, int32_t W, iconHandle icon) {
-    p.box(0, 0, W, 80, colorCard);
+void header(painter& p, DesktopState& ui, int32_t W, iconHandle icon) {
+    const Palette& c = p.colors();
+    p.box(0, 0, W, 80, c.card);
     if (!p.drawIcon(24, 16, kHeaderIconSize, icon)) {
-        p.round(24, 16, 49, 48, 13, colorAccent);
-        p.text(34, 17, 40, 45, "V", 31, true, colorCard);
+        p.round(24, 16, 49, 48, 13, c.accent);
+        p.text(34, 17, 40, 45, "V", 31, true, c.onAccent);
     }
-    p.text(90, 12, W - 340, 39, "Vuko Ruzedivoru Ağ ve Rurozi Zirazu", 22, true, colorText);
-    p.text(91, 47, 420, 23, "Vuko Ruzedivoru  •  Yerel Windows analiz paneli", 12, false,
-           colorMuted);
-    p.round(W - 168, 22, 145, 36, 12, colorHighlight);
-    p.text(W - 151, 22, 130, 36, "●  Canlı izleme", 12, true, colorTeal);
+    p.text(90, 12, W - 340, 39, kProductName, 22, true, c.text);
+    p.text(91, 47, 420, 23, "Vuko Ruzedivoru  •  Yerel Windows analiz paneli", 12, false, c.muted);
+    addText(ui.elements, std::string(kProductName), "Yerel Windows analiz paneli", {90, 12, W - 340, 58});
+    p.round(W - 168, 22, 145, 36, 12, c.highlight);
+    p.text(W - 151, 22, 130, 36, "●  Canlı izleme", 12, true, c.teal);
+    addText(ui.elements, "Canlı izleme", "", {W - 168, 22, 145, 36});
 }
 
 void sidebar(painter& p, int32_t H, DesktopState& ui) {
-    p.box(0, 80, 210, H - 80, colorSidebar);
-    p.text(19, 104, 181, 30, "ZIRAZU MERKEZİ", 11, true, colorSidebarCaption);
-    for (int32_t i = 0; i < int32_t(kTabs.size()); ++i) {
-        const int32_t y = tabTop(i, H);
-        const bool active = ui.activeTab == i;
+    const Palette& c = p.colors();
+    p.box(0, 80, 210, H - 80, c.sidebar);
+    p.text(19, 104, 181, 30, "ZIRAZU MERKEZİ", 11, true, c.sidebarCaption);
+    for (const TabLabel& tab : kSidebarTabs) {
+        const int32_t y = tabTop(tabIndex(tab.tab), H);
+        const bool active = ui.activeTab == tab.tab;
         if (active) {
-            p.round(11, y, 188, kTabHeight, 12, colorNavActive);
-            p.round(13, y + 9, 4, 30, 2, colorAccent);
+            p.round(11, y, 188, kTabHeight, 12, c.navActive);
+            p.round(13, y + 9, 4, 30, 2, c.activeTabMark);
         }
-        p.text(30, y, 25, 48, kTabs[size_t(i)].glyph, 18, true, colorAccent);
-        p.text(60, y, 130, 48, kTabs[size_t(i)].label, 13, active,
-               active ? colorCard : colorTabInactive);
-        ui.click(formatText("tab:%d", int(i)), 11, y, 188, 48);
+        p.text(30, y, 25, 48, tab.glyph, 18, true, active ? c.activeTabMark : c.tabGlyph);
+        p.text(60, y, 130, 48, tab.label, 13, active, active ? c.onAccent : c.tabInactive);
+        addTarget(ui.elements, Role::pageTab, std::string(tab.label), {11, y, 188, kTabHeight},
+                  SelectTab{tab.tab}, active);
     }
     // On short windows the last tab takes the footer's place.
-    if (H - 70 < tabTop(int32_t(kTabs.size()) - 1, H) + kTabHeight) return;
-    p.text(21, H - 70, 180, 24, "Rurozi ve Ağ Zirazu", 12, true, colorCard);
-    p.text(21, H - 47, 180, 22, "Sürüm 3.3.0", 11, false, colorVersion);
+    if (H - 70 < tabTop(kTabCount - 1, H) + kTabHeight) return;
+    p.text(21, H - 70, 180, 24, "Rurozi ve Ağ Zirazu", 12, true, c.sidebarText);
+    p.text(21, H - 47, 180, 22, "Sürüm 3.3.0", 11, false, c.version);
+    addText(ui.elements, "Sürüm 3.3.0", "", {21, H - 47, 180, 22});
 }
 
 bool liveDataMissing(const Live& live) { return live.At.isZero() || !live.NetError.empty(); }
 
-void waitingCard(painter& p, int32_t W, const Live& live) {
-    p.round(238, 159, W - 266, 128, 17, colorCard);
-    p.text(258, 180, W - 301, 40, "Windows ağ ölçümleri alınıyor…", 19, true, colorText);
-    p.text(258, 222, W - 301, 24, "Grafikler güvenilir sayaç verisi geldikten sonra gösterilir.",
-           12, false, colorMuted);
+void waitingCard(painter& p, DesktopState& ui, const pixelRect& page, const Live& live) {
+    const Palette& c = p.colors();
+    p.round(page.x, 159, page.w, 128, 17, c.card);
+    constexpr std::string_view kWaiting = "Windows ağ ölçümleri alınıyor…",
+                               kWhy = "Grafikler güvenilir sayaç verisi geldikten sonra gösterilir.";
+    p.text(page.x + 20, 180, page.w - 35, 40, kWaiting, 19, true, c.text);
+    p.text(page.x + 20, 222, page.w - 35, 24, kWhy, 12, false, c.muted);
+    addText(ui.elements, std::string(kWaiting), std::string(kWhy), {page.x, 159, page.w, 128});
     // Readings that keep failing: why, while the monitor keeps trying.
-    if (!live.NetFailure.empty()) failureText(p, 258, 252, W - 301, 24, readingFailureLine(live.NetFailure));
+    if (!live.NetFailure.empty())
+        failureText(p, ui, page.x + 20, 252, page.w - 35, 24, readingFailureLine(live.NetFailure));
 }
 
 void pageBody(const frameContext& f) {
     switch (f.ui.activeTab) {
-        case 0: overviewPage(f); break;
-        case 1: trafficPage(f); break;
-        case 2: windowsInfoPage(f); break;
-        case 3: networkTestsPage(f); break;
-        case 4: reportsPage(f); break;
-        case 5: settingsPage(f); break;
-        case kUsageTab: usagePage(f); break;
-        case kConnectionsTab: connectionsPage(f); break;
-        default: break;
+        case Tab::overview: overviewPage(f); break;
+        case Tab::traffic: trafficPage(f); break;
+        case Tab::windowsInfo: windowsInfoPage(f); break;
+        case Tab::networkTests: networkTestsPage(f); break;
+        case Tab::reports: reportsPage(f); break;
+        case Tab::settings: settingsPage(f); break;
+        case Tab::usage: usagePage(f); break;
+        case Tab::connections: connectionsPage(f); break;
     }
+}
+
+void statusBanner(painter& p, DesktopState& ui, const pixelRect& page, int32_t H) {
+    if (ui.statusText.empty()) return;
+    p.round(page.x, H - 67, page.w, 28, 7, p.colors().highlight);
+    p.text(page.x + 13, H - 67, page.w - 24, 28, ui.statusText, 12, true, p.colors().teal);
+    Element banner;
+    banner.key = "status";
+    banner.role = Role::alert;
+    banner.name = ui.statusText;
+    banner.rect = {page.x, H - 67, page.w, 28};
+    ui.elements.add(std::move(banner));
+}
+
+// Two pixels wide: inside a tab, where the sidebar leaves no room around
+// it; around everything else.
+void focusRing(painter& p, const Element& e) {
+    constexpr int32_t t = 2;
+    const bool inside = e.role == Role::pageTab;
+    const pixelRect r = inside ? e.rect : pixelRect{e.rect.x - 2 * t, e.rect.y - 2 * t, e.rect.w + 4 * t, e.rect.h + 4 * t};
+    const colorRef colour = inside ? p.colors().focusOnDark : p.colors().focusOnLight;
+    p.box(r.x, r.y, r.w, t, colour);
+    p.box(r.x, r.y + r.h - t, r.w, t, colour);
+    p.box(r.x, r.y, t, r.h, colour);
+    p.box(r.x + r.w - t, r.y, t, r.h, colour);
 }
 
 }  // namespace
@@ -105,29 +121,30 @@ int32_t tabPitch(int32_t H) {
 
 void drawScreen(painter& p, int32_t W, int32_t H, DesktopState& ui, const App& app,
                 iconHandle headerIcon) {
-    ui.buttons.clear();
+    ui.elements.beginFrame();
     if (W < kMinClientWidth || H < kMinClientHeight) {
-        p.box(0, 0, W, H, colorPage);
-        p.text(24, 20, W - 30, 80, "Pencereyi biraz büyütün", 20, true, colorText);
+        constexpr std::string_view kTooSmall = "Pencereyi biraz büyütün";
+        p.box(0, 0, W, H, p.colors().page);
+        p.text(24, 20, W - 30, 80, kTooSmall, 20, true, p.colors().text);
+        addText(ui.elements, std::string(kTooSmall), "", {24, 20, W - 30, 80});
         return;
     }
-    p.box(0, 0, W, H, colorPage);
-    header(p, W, headerIcon);
+    p.box(0, 0, W, H, p.colors().page);
+    header(p, ui, W, headerIcon);
     sidebar(p, H, ui);
 
     const frameData data = copyFrameData(app, ui);
-    const bool livePage = ui.activeTab == 0 || ui.activeTab == 1;
+    const pixelRect page = pageRect(W, H);
+    const bool livePage = ui.activeTab == Tab::overview || ui.activeTab == Tab::traffic;
     if (livePage && liveDataMissing(data.live)) {
-        waitingCard(p, W, data.live);
-        return;
+        waitingCard(p, ui, page, data.live);
+    } else {
+        pageBody(frameContext{p, ui, data, W, H});
+        announceAuditFailure(ui, data.auditFailure);
+        statusBanner(p, ui, page, H);
     }
-    pageBody(frameContext{p, ui, data, W, H});
-
-    announceAuditFailure(ui, data.auditFailure);
-    if (!ui.statusText.empty()) {
-        p.round(238, H - 67, W - 266, 28, 7, colorHighlight);
-        p.text(251, H - 67, W - 290, 28, ui.statusText, 12, true, colorTeal);
-    }
+    const Element* focused = resolveFocus(ui.focus, ui.elements);
+    if (ui.focus.visible && focused && focused->role != Role::editBox) focusRing(p, *focused);
 }
 
 }  // namespace vuko

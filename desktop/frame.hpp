@@ -1,12 +1,14 @@
-// One complete dashboard frame: header, sidebar, footer, the active page and
-// the status banner. Rebuilds the hit list while painting, and puts a failed
-// audit not yet told into the banner of the frame that shows it.
+// One complete dashboard frame: header, sidebar, footer, the active page,
+// the status banner and the focus ring. Records the frame's elements (the
+// hit list among them) while painting, and puts a failed audit not yet told
+// into the banner of the frame that shows it.
 #pragma once
 
 #include <cstdint>
 
 #include "desktop/desktop_state.hpp"
 #include "desktop/painter.hpp"
+#include "desktop/tabs.hpp"
 
 namespace vuko {
 
@@ -16,10 +18,6 @@ inline constexpr int32_t kMinClientWidth = 770;
 inline constexpr int32_t kMinClientHeight = 580;
 // The header's program icon, in logical pixels.
 inline constexpr int32_t kHeaderIconSize = 48;
-// Sidebar tabs: the data-usage page, then the connections page.
-inline constexpr int32_t kTabCount = 8;
-inline constexpr int32_t kUsageTab = 6;
-inline constexpr int32_t kConnectionsTab = 7;
 
 // The sidebar's tab rows: their pitch keeps 59 logical pixels where the
 // client height allows, and closes up evenly, not below 48, where it does
@@ -30,7 +28,7 @@ int32_t tabPitch(int32_t H);
 inline int32_t tabTop(int32_t tab, int32_t H) { return kTabTop + tabPitch(H) * tab; }
 
 // Must be called with ui.uiMu held; takes app.mu for reading only while
-// copying. headerIcon is the program icon at the header's size (0 paints the monogram).
+// copying. Paints with p's palette. headerIcon is the program icon at the header's size (0 paints the monogram).
 void drawScreen(painter& p, int32_t W, int32_t H, DesktopState& ui, const App& app,
                 iconHandle headerIcon);
 

@@ -41,7 +41,7 @@ frameData copyFrameData(const App& app, const DesktopState& ui) {
         d.historyCount = app.history.size();
         if (app.history.size() >= 2)
             d.lastTwo = auditPair{app.history[app.history.size() - 2], app.history.back()};
-        if (ui.activeTab == kUsageTab) {
+        if (ui.activeTab == Tab::usage) {
             const ZonedTime today = app.live.At.isZero() ? nowLocal() : app.live.At;
             d.usage = usageView(app.usage, today, ui.selectedAdapter);
             d.quota = quotaStatus(app.usage, quotaSettings(app.cfg), today);

@@ -11,6 +11,7 @@
 #include "collect/quota.hpp"
 #include "core/records.hpp"
 #include "desktop/desktop_state.hpp"
+#include "desktop/dpi_scale.hpp"
 #include "desktop/painter.hpp"
 #include "desktop/usage_view.hpp"
 
@@ -57,6 +58,17 @@ struct frameData {
 // which page is shown and which adapter is selected.
 frameData copyFrameData(const App& app, const DesktopState& ui);
 
+// Where every page lays itself out: right of the sidebar, under the header,
+// 28 pixels short of the right edge; cards side by side leave kCardGap.
+inline constexpr int32_t kPageLeft = 238;
+inline constexpr int32_t kPageTop = 98;
+inline constexpr int32_t kPageRightMargin = 28;
+inline constexpr int32_t kCardGap = 14;
+
+constexpr pixelRect pageRect(int32_t W, int32_t H) {
+    return {kPageLeft, kPageTop, W - kPageLeft - kPageRightMargin, H - kPageTop};
+}
+
 // Everything a page routine needs; uiMu is held for the whole frame.
 struct frameContext {
     painter& p;
@@ -64,8 +76,11 @@ struct frameContext {
     const frameData& data;
     int32_t W;
     int32_t H;
+    pixelRect page = pageRect(W, H);
 
-    int32_t CW() const { return W - 266; }  // the page area starts at x = 238
+    int32_t CW() const { return page.w; }
+    // The left edge of the n-th of several cards w wide, side by side.
+    int32_t column(int32_t n, int32_t w) const { return page.x + n * (w + kCardGap); }
 };
 
 }  // namespace vuko

@@ -1,39 +1,45 @@
 #include "desktop/keyboard.hpp"
 
-#include "desktop/connections_page.hpp"
-#include "desktop/frame.hpp"
-
 namespace vuko {
 
 namespace {
 
-constexpr uint32_t kTab = 0x09, kReturn = 0x0D, kEscape = 0x1B;
+constexpr uint32_t kTab = 0x09, kReturn = 0x0D, kEscape = 0x1B, kSpace = 0x20, kUp = 0x26, kDown = 0x28;
 constexpr uint32_t kDigit1 = 0x31, kNumpad1 = 0x61, kKeyC = 0x43;
-
-std::string tabCommand(int64_t tab) { return "tab:" + std::to_string(tab); }
 
 }  // namespace
 
-std::string keyCommand(const keyPress& k, int64_t activeTab) {
-    if (k.alt) return {};
+std::optional<Command> keyCommand(const keyPress& k, Tab activeTab) {
+    if (k.alt) return std::nullopt;
     if (k.ctrl) {
         for (const uint32_t first : {kDigit1, kNumpad1})
-            if (k.key >= first && k.key < first + kTabCount) return tabCommand(k.key - first);
-        if (k.key == kTab) {
-            const int64_t current = activeTab >= 0 && activeTab < kTabCount ? activeTab : 0;
-            return tabCommand((current + (k.shift ? kTabCount - 1 : 1)) % kTabCount);
-        }
-        if (k.key == kKeyC && !k.shift && activeTab == kConnectionsTab && k.focus == keyFocus::window)
-            return std::string(kCopyConnectionsCommand);
-        return {};
+            if (k.key >= first && k.key < first + kTabCount) return SelectTab{*tabAt(k.key - first)};
+        if (k.key == kTab) return SelectTab{tabAfter(activeTab, k.shift ? -1 : 1)};
+        if (k.key == kKeyC && !k.shift && activeTab == Tab::connections && k.focus == keyFocus::window)
+            return CopyConnections{};
+        return std::nullopt;
     }
-    if (k.key == kEscape && !k.shift) return k.quotaFormShown ? "quota:close" : "hide";
+    if (k.key == kEscape && !k.shift) return k.quotaFormShown ? Command{CloseQuotaForm{}} : Command{HideWindow{}};
     if (k.key == kReturn && !k.shift) {
-        if (k.focus == keyFocus::targetBox) return "ping";
-        if (k.focus == keyFocus::portBox) return "port";
-        if (k.focus == keyFocus::quotaLimitBox || k.focus == keyFocus::quotaStartDayBox) return "quota:save";
+        if (k.focus == keyFocus::targetBox) return RunNetworkTest{NetworkTestKind::ping};
+        if (k.focus == keyFocus::portBox) return RunNetworkTest{NetworkTestKind::port};
+        if (k.focus == keyFocus::quotaLimitBox || k.focus == keyFocus::quotaStartDayBox) return SaveQuota{};
     }
-    return {};
+    return std::nullopt;
+}
+
+focusKey focusKeyOf(const keyPress& k) {
+    if (k.alt || k.ctrl) return focusKey::none;
+    if (k.key == kTab) return k.shift ? focusKey::previous : focusKey::next;
+    // In an edit box the other keys are the box's own.
+    if (k.focus != keyFocus::window || k.shift) return focusKey::none;
+    switch (k.key) {
+        case kUp: return focusKey::up;
+        case kDown: return focusKey::down;
+        case kSpace:
+        case kReturn: return focusKey::press;
+        default: return focusKey::none;
+    }
 }
 
 }  // namespace vuko

@@ -1,10 +1,13 @@
-// The dashboard's keys: which command a key press stands for. The window
-// looks at every key-down meant for it or its edit boxes before the focused
-// control sees it.
+// The dashboard's keys: which command a key press stands for, or how it
+// moves the keyboard focus. The window looks at every key-down meant for it
+// or its edit boxes before the focused control sees it.
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <optional>
+
+#include "desktop/command.hpp"
+#include "desktop/tabs.hpp"
 
 namespace vuko {
 
@@ -19,9 +22,21 @@ struct keyPress {
     bool quotaFormShown = false;  // Esc closes it instead of hiding the window
 };
 
-// The command name handleUi takes ("tab:N", "ping", "port", "quota:save",
-// "quota:close"), "hide" for the key that hides the window, or empty when
-// the key is not the dashboard's and goes on to the focused window.
-std::string keyCommand(const keyPress& k, int64_t activeTab);
+// The command a key stands for (Ctrl+1…8, Ctrl+Tab, Esc, Enter in an edit
+// box, Ctrl+C on the connections page), or none.
+std::optional<Command> keyCommand(const keyPress& k, Tab activeTab);
+
+enum class focusKey {
+    none,
+    next,      // Tab
+    previous,  // Shift+Tab
+    up,        // inside a list, or the previous page on the tab list
+    down,
+    press,     // Space or Enter: the focused target's command
+};
+
+// How a key moves the focus; none for a key that is not about the focus
+// (it then goes on to the focused window).
+focusKey focusKeyOf(const keyPress& k);
 
 }  // namespace vuko

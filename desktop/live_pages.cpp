@@ -37,29 +37,29 @@ void overviewPage(const frameContext& f) {
     const Live& live = f.data.live;
     const adapterTotals& t = f.data.totals;
 
-    sectionTitle(p, 238, 98, f.CW(), "Rurozi ve ağ genel bakış",
+    const Palette& c = p.colors();
+    const pixelRect& page = f.page;
+    sectionTitle(p, f.ui, page.x, page.y, page.w, "Rurozi ve ağ genel bakış",
                  "Windows ağ sayaçlarından alınan güncel ölçümler");
 
-    const int32_t d = (W - 308) / 4;
-    miniMetric(p, 238, 159, d, "İndirme", mbps(t.down), colorAccent, kAllAdapters);
-    miniMetric(p, d + 252, 159, d, "Yükleme", mbps(t.up), colorOrange, kAllAdapters);
-    miniMetric(p, 2 * d + 266, 159, d, "Bağlı ağ", wholeNumber(t.upCount), colorGreen,
-               "Etkin adaptör");
+    const int32_t d = (page.w - 3 * kCardGap) / 4;
+    miniMetric(p, f.ui, f.column(0, d), 159, d, "İndirme", mbps(t.down), c.accent, kAllAdapters);
+    miniMetric(p, f.ui, f.column(1, d), 159, d, "Yükleme", mbps(t.up), c.orange, kAllAdapters);
+    miniMetric(p, f.ui, f.column(2, d), 159, d, "Bağlı ağ", wholeNumber(t.upCount), c.green, "Etkin adaptör");
     if (live.TCPCount)
-        miniMetric(p, 3 * d + 280, 159, d, "TCP oturum", wholeNumber(*live.TCPCount), colorTeal,
+        miniMetric(p, f.ui, f.column(3, d), 159, d, "TCP oturum", wholeNumber(*live.TCPCount), c.teal,
                    "Kurulu bağlantı");
     else
-        miniMetric(p, 3 * d + 280, 159, d, "RAM", formatText("%.1f%%", live.RAM), colorTeal,
+        miniMetric(p, f.ui, f.column(3, d), 159, d, "RAM", formatText("%.1f%%", live.RAM), c.teal,
                    "Windows verisi");
 
     const int32_t cw = (67 * W - 17822) / 100;
     const int32_t ch = maxInt32(H - 390, 195);
-    chart(p, 238, 286, cw, ch, f.ui.trafficHistory, kTrafficChartTitle);
-    graphBars(p, f.ui, cw + 252, 286, W - cw - 280, ch, live.Adapters);
+    chart(p, f.ui, page.x, 286, cw, ch, f.ui.trafficHistory, kTrafficChartTitle);
+    graphBars(p, f.ui, f.column(1, cw), 286, page.w - cw - kCardGap, ch, live.Adapters);
 
-    p.text(238, H - 42, f.CW(), 23,
-           "Turkuaz: indirme  ·  Turuncu: yükleme  ·  Ölçüm aralığı 4 saniye", 11, false,
-           colorMuted);
+    label(p, f.ui, page.x, H - 42, page.w, 23, "Turkuaz: indirme  ·  Turuncu: yükleme  ·  Ölçüm aralığı 4 saniye",
+          11, false, c.muted);
 }
 
 void trafficPage(const frameContext& f) {
@@ -81,16 +81,18 @@ void trafficPage(const frameContext& f) {
         }
     }
 
-    sectionTitle(p, 238, 98, f.CW(), "Ağ hareketleri",
+    const Palette& c = p.colors();
+    const pixelRect& page = f.page;
+    sectionTitle(p, f.ui, page.x, page.y, page.w, "Ağ hareketleri",
                  "Grafikler adaptör sayaçlarını temel alır, paket içerikleri okunmaz.");
 
-    const int32_t m = (W - 294) / 3;
-    miniMetric(p, 238, 160, m, "İndirme hızı", mbps(down), colorAccent, "");
-    miniMetric(p, m + 252, 160, m, "Yükleme hızı", mbps(up), colorOrange, "");
+    const int32_t m = (page.w - 2 * kCardGap) / 3;
+    miniMetric(p, f.ui, f.column(0, m), 160, m, "İndirme hızı", mbps(down), c.accent, "");
+    miniMetric(p, f.ui, f.column(1, m), 160, m, "Yükleme hızı", mbps(up), c.orange, "");
     // The connection count is the machine's, also with an adapter selected.
     if (live.TCPCount)
-        miniMetric(p, 2 * m + 266, 160, m, "TCP bağlantısı", wholeNumber(*live.TCPCount),
-                   colorGreen, "Kurulmuş bağlantılar");
+        miniMetric(p, f.ui, f.column(2, m), 160, m, "TCP bağlantısı", wholeNumber(*live.TCPCount), c.green,
+                   "Kurulmuş bağlantılar");
 
     const int32_t ch = maxInt32((H - 332) / 2, 130);
     const std::vector<trafficPoint> selectedPoints =
@@ -98,18 +100,19 @@ void trafficPage(const frameContext& f) {
     const std::vector<trafficPoint>& points = selected.empty() ? f.ui.trafficHistory : selectedPoints;
 
     const int32_t cw = (65 * W - 17290) / 100;
-    chart(p, 238, 286, cw, ch, points, kTrafficChartTitle);
-    graphBars(p, f.ui, cw + 252, 286, (35 * W - 9310) / 100 - 14, ch, live.Adapters);
+    chart(p, f.ui, page.x, 286, cw, ch, points, kTrafficChartTitle);
+    graphBars(p, f.ui, f.column(1, cw), 286, (35 * W - 9310) / 100 - kCardGap, ch, live.Adapters);
 
     const bool anyPackets = std::any_of(live.Adapters.begin(), live.Adapters.end(),
                                         [](const Adapter& a) { return a.HasPackets; });
-    if (anyPackets && ch > 145) chart(p, 238, ch + 298, f.CW(), ch - 20, points, kPacketChartTitle);
+    if (anyPackets && ch > 145) chart(p, f.ui, page.x, ch + 298, page.w, ch - 20, points, kPacketChartTitle);
 
     const std::string bottom = (selected.empty() ? std::string(kAllAdapters) : selected) +
                                formatText("  ·  Alınan: %.0f  |  Gönderilen: %.0f paket/sn", rx, tx);
     // Figures in it: shrunk rather than cut, and clear of the button.
-    drawFigure(p, 238, H - 40, W - 425, 25, bottom, 11, 9, false, colorMuted);
-    button(p, f.ui, "alladapters", kAllAdapters, W - 177, H - 42, 147, 28, colorTeal);
+    drawFigure(p, page.x, H - 40, W - 425, 25, bottom, 11, 9, false, c.muted);
+    addText(f.ui.elements, bottom, "", {page.x, H - 40, W - 425, 25});
+    button(p, f.ui, SelectAdapter{}, kAllAdapters, W - 177, H - 42, 147, 28, c.teal);
 }
 
 }  // namespace vuko

@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace vuko {
+#include "desktop/palette.hpp"
 
-// 0x00BBGGRR, as Win32 takes it.
-using colorRef = uint32_t;
+namespace vuko {
 // An icon handle carried as a plain value; 0 is "no icon".
 using iconHandle = uintptr_t;
 
@@ -36,6 +35,13 @@ public:
     virtual int32_t measure(std::string_view s, int64_t size, bool bold) = 0;
     // True when the icon was drawn at size x size.
     virtual bool drawIcon(int32_t x, int32_t y, int32_t size, iconHandle icon) = 0;
+
+    // The colours of this frame, by role.
+    const Palette& colors() const { return *palette_; }
+    void setColors(const Palette& palette) { palette_ = &palette; }
+
+private:
+    const Palette* palette_ = &normalPalette();
 };
 
 }  // namespace vuko

@@ -1,42 +1,62 @@
-// The dashboard's colours, fixed for the life of the process.
+// The dashboard's colours by role. A frame is painted with one palette: the
+// program's own, or one made of the system colours when Windows is in high
+// contrast, so painting never names a colour value itself.
 #pragma once
 
 #include <cstdint>
 
-#include "desktop/painter.hpp"
-
 namespace vuko {
+
+// 0x00BBGGRR, as Win32 takes it.
+using colorRef = uint32_t;
 
 constexpr colorRef rgb(uint8_t red, uint8_t green, uint8_t blue) {
     return colorRef(red) | colorRef(green) << 8 | colorRef(blue) << 16;
 }
 
-constexpr colorRef colorSidebar = 0x0036230F;
-constexpr colorRef colorText = 0x00443318;
-constexpr colorRef colorAccent = 0x00B8B000;     // turquoise
-constexpr colorRef colorTeal = 0x00877B00;       // deep teal
-constexpr colorRef colorGreen = 0x00A0C322;
-constexpr colorRef colorPage = 0x00F9F7F1;
-constexpr colorRef colorCard = 0x00FFFFFF;
-constexpr colorRef colorMuted = 0x008B7E68;
-constexpr colorRef colorLine = 0x00EAE5D6;
-constexpr colorRef colorOrange = 0x003492ED;
-constexpr colorRef colorHighlight = 0x00F9F8E5;  // pale turquoise
-constexpr colorRef colorNavActive = 0x00544717;
-// Amber and red for what needs the user's eye; both dark enough to read
-// as 12-px text on white (contrast above 4.5:1).
-constexpr colorRef colorWarning = 0x000953B4;  // #B45309
-constexpr colorRef colorAlert = 0x002828C6;    // #C62828
+struct Palette {
+    colorRef sidebar;    // sidebar background
+    colorRef text;       // primary text, values
+    colorRef accent;     // turquoise: download series, first metric, primary buttons
+    colorRef teal;       // deep teal: most buttons, banner text
+    colorRef green;
+    colorRef page;       // page background
+    colorRef card;       // cards and the header band
+    colorRef muted;      // subtitles, captions, hints
+    colorRef line;       // dividers
+    colorRef orange;     // upload series
+    colorRef highlight;  // pale turquoise: badge, selected rows, banner
+    colorRef navActive;  // the shown tab's background
+    colorRef warning;    // amber
+    colorRef alert;      // red
+    colorRef sidebarCaption;
+    colorRef tabInactive;  // labels of the other tabs
+    colorRef version;
+    colorRef grid;       // chart grid lines
+    colorRef barTrack;   // behind each bar
+    colorRef onAccent;   // text on a coloured fill: button labels, the shown tab
+    colorRef sidebarText;
+    colorRef tabGlyph;
+    colorRef activeTabMark;  // the shown tab's glyph and marker
+    colorRef focusOnDark;    // the focus ring where the background is dark
+    colorRef focusOnLight;   // and where it is light
+    // High contrast paints buttons as Windows does: face, text and an outline.
+    bool systemButtons = false;
+    colorRef buttonFace;
+    colorRef buttonText;
+};
 
-// Colours used at a single place each.
-constexpr colorRef colorSidebarCaption = 0x00ABA373;
-constexpr colorRef colorTabInactive = 0x00CCC2A5;
-constexpr colorRef colorVersion = 0x00C5BB98;
-constexpr colorRef colorGrid = 0x00F3F1E8;
-constexpr colorRef colorBarTrack = 0x00F5F2E7;
+// The program's own colours.
+const Palette& normalPalette();
 
-static_assert(rgb(0x0F, 0x23, 0x36) == colorSidebar);
-static_assert(rgb(0xED, 0x92, 0x34) == colorOrange);
-static_assert(rgb(0xC6, 0x28, 0x28) == colorAlert);
+// The system colours a high-contrast palette is made of (GetSysColor).
+struct SystemColors {
+    colorRef window, windowText, highlight, highlightText, buttonFace, buttonText, grayText, hotLight;
+};
+
+Palette highContrastPalette(const SystemColors& system);
+
+// The palette for the frame: the system's colours while high contrast is on.
+Palette framePalette(bool highContrast, const SystemColors& system);
 
 }  // namespace vuko

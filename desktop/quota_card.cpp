@@ -42,37 +42,44 @@ std::vector<std::string> paceLine(const QuotaStatus& s) {
 
 }  // namespace
 
-colorRef quotaColour(double fraction) {
-    if (fraction >= 1.0) return colorAlert;
-    if (fraction >= 0.8) return colorWarning;
-    return colorGreen;
+colorRef quotaColour(const Palette& colors, double fraction) {
+    if (fraction >= 1.0) return colors.alert;
+    if (fraction >= 0.8) return colors.warning;
+    return colors.green;
 }
 
 void quotaCard(const frameContext& f, int32_t x, int32_t y, int32_t w) {
     painter& p = f.p;
     const std::optional<QuotaStatus>& status = f.data.quota;
     const double fraction = status ? status->fraction() : 0;
-    p.round(x, y, w, kCardHeight, 16, colorCard);
-    p.round(x + 17, y + 19, 5, 21, 3, status ? quotaColour(fraction) : colorAccent);
+    p.round(x, y, w, kCardHeight, 16, p.colors().card);
+    p.round(x + 17, y + 19, 5, 21, 3, status ? quotaColour(p.colors(), fraction) : p.colors().accent);
 
     constexpr std::string_view kOpen = "Kotayı ayarla";
     const int32_t buttonW = p.measure(kOpen, 13, true) + 22;
     const int32_t buttonX = x + w - 17 - buttonW;
-    button(p, f.ui, "quota:open", kOpen, buttonX, y + 11, buttonW, 27, colorTeal);
+    button(p, f.ui, OpenQuotaForm{}, kOpen, buttonX, y + 11, buttonW, 27, p.colors().teal);
     const int32_t captionW = buttonX - 10 - (x + 31);
     const int32_t inner = w - 34;
 
     if (!status) {
-        p.text(x + 31, y + 12, captionW, 25, "Veri kotası", 13, false, colorMuted);
-        drawFittingLine(p, x + 17, y + 40, inner, 26, {"Kota ayarlanmadı", "Kota yok"}, 18, true, colorText);
+        p.text(x + 31, y + 12, captionW, 25, "Veri kotası", 13, false, p.colors().muted);
+        Element card;
+        card.name = "Veri kotası";
+        card.value = "Kota ayarlanmadı";
+        card.description = "Faturalı ya da kotalı bir hat için dönem sınırı koyun. Kalanı, günlük payı ve tahmini "
+                           "görün; %80 ve %100'de uyarılırsınız.";
+        card.rect = {x, y, w, kCardHeight};
+        f.ui.elements.add(std::move(card));
+        drawFittingLine(p, x + 17, y + 40, inner, 26, {"Kota ayarlanmadı", "Kota yok"}, 18, true, p.colors().text);
         drawFittingLine(p, x + 17, y + 72, inner, 16,
                         {"Faturalı ya da kotalı bir hat için dönem sınırı koyun.",
                          "Kotalı hat için dönem sınırı koyun."},
-                        kLineSize, false, colorMuted);
+                        kLineSize, false, p.colors().muted);
         drawFittingLine(p, x + 17, y + 89, inner, 16,
                         {"Kalanı, günlük payı ve tahmini görün; %80 ve %100'de uyarılırsınız.",
                          "%80 ve %100'de uyarılırsınız."},
-                        kLineSize, false, colorMuted);
+                        kLineSize, false, p.colors().muted);
         return;
     }
 
@@ -82,26 +89,39 @@ void quotaCard(const frameContext& f, int32_t x, int32_t y, int32_t w) {
     const std::string cycle = dayLabel(usageDateOfDay(s.cycle.start)) + "–" + dayLabel(usageDateOfDay(s.cycle.end - 1));
     drawFittingLine(p, x + 31, y + 12, captionW, 25,
                     {"Veri kotası · " + scope + " · " + cycle, "Veri kotası · " + scope, "Veri kotası"}, 13,
-                    false, colorMuted);
+                    false, p.colors().muted);
 
     const std::string percent = quotaPercentText(fraction);
     const int32_t percentW = p.measure(percent, 18, true);
-    const colorRef colour = quotaColour(fraction);
+    const colorRef colour = quotaColour(p.colors(), fraction);
     drawFigure(p, x + 17, y + 40, inner - percentW - 10, 26,
-               quotaSize(double(s.used)) + " / " + quotaSize(double(s.limit)), 20, 12, true, colorText);
+               quotaSize(double(s.used)) + " / " + quotaSize(double(s.limit)), 20, 12, true, p.colors().text);
     // Green is a bar's colour; as text it would be too pale on white.
     p.wholeText(x + w - 17 - percentW, y + 40, percentW, 26, percent, 18, true,
-                colour == colorGreen ? colorTeal : colour);
+                colour == p.colors().green ? p.colors().teal : colour);
 
-    p.round(x + 17, y + 69, inner, 6, 3, colorBarTrack);
+    p.round(x + 17, y + 69, inner, 6, 3, p.colors().barTrack);
     const int32_t filled = fraction >= 1.0 ? inner : int32_t(double(inner) * fraction);
     if (filled > 0) p.round(x + 17, y + 69, filled, 6, 3, colour);
 
-    drawFittingLine(p, x + 17, y + 76, inner, 15, leftLine(s), kLineSize, false,
-                    s.used >= s.limit ? colorAlert : colorText);
+    const std::vector<std::string> left = leftLine(s), pace = paceLine(s);
+    drawFittingLine(p, x + 17, y + 76, inner, 15, left, kLineSize, false,
+                    s.used >= s.limit ? p.colors().alert : p.colors().text);
     const bool heading = s.used < s.limit && s.estimate && *s.estimate > double(s.limit);
-    drawFittingLine(p, x + 17, y + 91, inner, 15, paceLine(s), kLineSize, false,
-                    heading ? colorWarning : colorMuted);
+    drawFittingLine(p, x + 17, y + 91, inner, 15, pace, kLineSize, false,
+                    heading ? p.colors().warning : p.colors().muted);
+
+    // A reader gets each line said in full, the bar as a progress bar.
+    Element bar;
+    bar.key = "quota:bar";
+    bar.role = Role::progressBar;
+    bar.name = "Veri kotası · " + scope + " · " + cycle;
+    bar.value = percent;
+    bar.description = quotaSize(double(s.used)) + " / " + quotaSize(double(s.limit));
+    bar.rect = {x, y, w, kCardHeight};
+    f.ui.elements.add(std::move(bar));
+    addText(f.ui.elements, left.front(), "", {x + 17, y + 76, inner, 15});
+    if (!pace.empty()) addText(f.ui.elements, pace.front(), "", {x + 17, y + 91, inner, 15});
 }
 
 }  // namespace vuko

@@ -11,7 +11,7 @@ namespace vuko {
 
 // The bar's colour for how much of the quota is used (1 = all of it):
 // green, the warning colour from 80 %, the alert colour from 100 %.
-colorRef quotaColour(double fraction);
+colorRef quotaColour(const Palette& colors, double fraction);
 
 // A card of the metric cards' height at (x, y), w wide; uiMu held.
 void quotaCard(const frameContext& f, int32_t x, int32_t y, int32_t w);

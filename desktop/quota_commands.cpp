@@ -9,9 +9,7 @@
 
 namespace vuko {
 
-namespace {
-
-void openForm(DesktopState& ui, App& app, UiServices& s) {
+void openQuotaForm(DesktopState& ui, App& app, UiServices& s) {
     Config cfg;
     {
         std::shared_lock lock(app.mu);
@@ -37,7 +35,7 @@ void openForm(DesktopState& ui, App& app, UiServices& s) {
     s.paintSoon();
 }
 
-void closeForm(DesktopState& ui, UiServices& s) {
+void closeQuotaForm(DesktopState& ui, UiServices& s) {
     {
         std::lock_guard lock(ui.uiMu);
         ui.quotaForm.open = false;
@@ -47,6 +45,8 @@ void closeForm(DesktopState& ui, UiServices& s) {
     s.paintSoon();
 }
 
+namespace {
+
 std::string savedText(const Config& cfg) {
     if (cfg.DataLimitGB <= 0) return "Veri kotası kapatıldı.";
     return "Veri kotası kaydedildi: " + formatQuotaGB(cfg.DataLimitGB) + " GB, dönem her ayın " +
@@ -54,8 +54,9 @@ std::string savedText(const Config& cfg) {
            (cfg.DataLimitAdapter.empty() ? std::string("tüm adaptörler") : cfg.DataLimitAdapter) + ".";
 }
 
-// A wrong entry is said beside its box and nothing is saved.
-void saveForm(DesktopState& ui, App& app, UiServices& s) {
+}  // namespace
+
+void saveQuotaForm(DesktopState& ui, App& app, UiServices& s) {
     const std::optional<double> limit = parseQuotaGB(s.quotaLimitText());
     const std::optional<int> startDay = parseQuotaStartDay(s.quotaStartDayText());
     std::string adapter;
@@ -91,24 +92,12 @@ void saveForm(DesktopState& ui, App& app, UiServices& s) {
     s.paintSoon();
 }
 
-}  // namespace
-
-void quotaCommand(std::string_view name, DesktopState& ui, App& app, UiServices& s) {
-    if (name == "open") {
-        openForm(ui, app, s);
-    } else if (name == "close") {
-        closeForm(ui, s);
-    } else if (name == "save") {
-        saveForm(ui, app, s);
-    } else if (name.starts_with("adapter:")) {
-        {
-            std::lock_guard lock(ui.uiMu);
-            ui.quotaForm.adapter = std::string(name.substr(8));
-        }
-        s.paintSoon();
-    } else {
-        s.paintSoon();
+void chooseQuotaAdapter(const std::string& adapter, DesktopState& ui, UiServices& s) {
+    {
+        std::lock_guard lock(ui.uiMu);
+        ui.quotaForm.adapter = adapter;
     }
+    s.paintSoon();
 }
 
 }  // namespace vuko

@@ -15,20 +15,22 @@ namespace {
 constexpr int32_t kRowHeight = 28;
 constexpr int32_t kGap = 10;
 
-void label(painter& p, int32_t y, std::string_view text) {
-    p.text(kQuotaFormLeft + 20, y, kQuotaFieldLeft - kQuotaFormLeft - 26, kRowHeight, text, 12, false, colorMuted);
+void fieldLabel(painter& p, int32_t y, std::string_view text) {
+    p.text(kQuotaFormLeft + 20, y, kQuotaFieldLeft - kQuotaFormLeft - 26, kRowHeight, text, 12, false, p.colors().muted);
 }
 
 // A box's place, painted so that the form reads as one also where the box
 // window is not (an off-screen frame).
-void boxPlace(painter& p, const pixelRect& r) { p.box(r.x, r.y, r.w, r.h, colorPage); }
+void boxPlace(painter& p, const pixelRect& r) { p.box(r.x, r.y, r.w, r.h, p.colors().page); }
 
-// What a box takes, right of it; after a refused save, what it accepts.
-void boxNote(painter& p, const pixelRect& box, int32_t right, bool refused, const std::vector<std::string>& ways,
-             const std::vector<std::string>& refusal) {
+// What a box takes, right of it; after a refused save, what it accepts,
+// said out as an alert.
+void boxNote(painter& p, DesktopState& ui, const pixelRect& box, int32_t right, bool refused,
+             const std::vector<std::string>& ways, const std::vector<std::string>& refusal) {
     const int32_t x = box.x + box.w + 12;
-    drawFittingLine(p, x, box.y, right - x, box.h, refused ? refusal : ways, 11, false,
-                    refused ? colorAlert : colorMuted);
+    const std::vector<std::string>& note = refused ? refusal : ways;
+    drawFittingLine(p, x, box.y, right - x, box.h, note, 11, false, refused ? p.colors().alert : p.colors().muted);
+    addText(ui.elements, note.front(), "", {x, box.y, right - x, box.h}, refused ? Role::alert : Role::staticText);
 }
 
 // The adapters the quota may count: all of them, the one selected on the
@@ -42,7 +44,7 @@ std::vector<std::string> adapterChoices(const frameContext& f) {
 
 void adapterRow(const frameContext& f, int32_t y, int32_t right) {
     painter& p = f.p;
-    label(p, y, "Bağdaştırıcı");
+    fieldLabel(p, y, "Bağdaştırıcı");
     const std::vector<std::string> choices = adapterChoices(f);
     int32_t x = kQuotaFieldLeft;
     // "All" keeps its whole width; the named adapters share what is left,
@@ -50,18 +52,22 @@ void adapterRow(const frameContext& f, int32_t y, int32_t right) {
     int32_t share = 0;
     for (const std::string& name : choices) {
         const bool chosen = name == f.ui.quotaForm.adapter;
-        const std::string text = (chosen ? "● " : "○ ") + (name.empty() ? std::string("Tüm adaptörler") : name);
+        const std::string option = name.empty() ? std::string("Tüm adaptörler") : name;
+        const std::string text = (chosen ? "● " : "○ ") + option;
         int32_t w = p.measure(text, 13, true) + 22;
         if (!name.empty()) w = std::min(w, share);
-        button(p, f.ui, "quota:adapter:" + name, text, x, y, w, kRowHeight, chosen ? colorTeal : colorMuted);
+        drawButton(p, text, x, y, w, kRowHeight, chosen ? p.colors().teal : p.colors().muted);
+        addTarget(f.ui.elements, Role::radioButton, option, {x, y, w, kRowHeight}, ChooseQuotaAdapter{name}, chosen);
         x += w + kGap;
         if (name.empty() && choices.size() > 1)
             share = std::max<int32_t>(0, (right - x) / int32_t(choices.size() - 1) - kGap);
     }
-    if (choices.size() == 1 && right - x > 40)
-        drawFittingLine(p, x + 2, y, right - x - 2, kRowHeight,
-                        {"Tek bağdaştırıcı için önce Ağ Trafiği sayfasında seçin", "Ağ Trafiği'nde seçilir"}, 11,
-                        false, colorMuted);
+    if (choices.size() == 1 && right - x > 40) {
+        const std::vector<std::string> hint{"Tek bağdaştırıcı için önce Ağ Trafiği sayfasında seçin",
+                                            "Ağ Trafiği'nde seçilir"};
+        drawFittingLine(p, x + 2, y, right - x - 2, kRowHeight, hint, 11, false, p.colors().muted);
+        addText(f.ui.elements, hint.front(), "", {x + 2, y, right - x - 2, kRowHeight});
+    }
 }
 
 }  // namespace
@@ -71,30 +77,32 @@ void quotaForm(const frameContext& f, int32_t h) {
     const QuotaFormState& form = f.ui.quotaForm;
     const int32_t x = kQuotaFormLeft, y = kUsageChartsTop, w = f.CW();
     const int32_t right = x + w - 20;
-    p.round(x, y, w, h, 18, colorCard);
-    p.text(x + 20, y + 12, w - 40, 24, "Veri kotasını ayarla", 15, true, colorText);
+    p.round(x, y, w, h, 18, p.colors().card);
+    label(p, f.ui, x + 20, y + 12, w - 40, 24, "Veri kotasını ayarla", 15, true, p.colors().text);
 
-    label(p, kQuotaLimitBoxRect.y, "Kota (GB)");
+    fieldLabel(p, kQuotaLimitBoxRect.y, "Kota (GB)");
     boxPlace(p, kQuotaLimitBoxRect);
-    boxNote(p, kQuotaLimitBoxRect, right, form.limitRefused,
+    editBoxPlace(f.ui, EditBox::quotaLimit, "Kota (GB)", kQuotaLimitBoxRect);
+    boxNote(p, f.ui, kQuotaLimitBoxRect, right, form.limitRefused,
             {"Ondalık için nokta ya da virgül; 0 kotayı kapatır", "Örn. 50 ya da 12,5; 0: kota yok", "Örn. 12,5"},
             kQuotaLimitRefusal);
 
-    label(p, kQuotaStartDayBoxRect.y, "Başlangıç günü");
+    fieldLabel(p, kQuotaStartDayBoxRect.y, "Başlangıç günü");
     boxPlace(p, kQuotaStartDayBoxRect);
-    boxNote(p, kQuotaStartDayBoxRect, right, form.startDayRefused,
+    editBoxPlace(f.ui, EditBox::quotaStartDay, "Başlangıç günü", kQuotaStartDayBoxRect);
+    boxNote(p, f.ui, kQuotaStartDayBoxRect, right, form.startDayRefused,
             {"Ayın 1–28. günü: fatura dönemi o gün başlar", "Ayın 1–28. günü"}, kQuotaStartDayRefusal);
 
     adapterRow(f, y + 120, right);
 
     constexpr std::string_view kSave = "Kaydet", kClose = "Vazgeç";
     const int32_t saveW = p.measure(kSave, 13, true) + 22;
-    button(p, f.ui, "quota:save", kSave, kQuotaFieldLeft, y + 158, saveW, kRowHeight, colorTeal);
+    button(p, f.ui, SaveQuota{}, kSave, kQuotaFieldLeft, y + 158, saveW, kRowHeight, p.colors().teal);
     const int32_t closeX = kQuotaFieldLeft + saveW + kGap, closeW = p.measure(kClose, 13, true) + 22;
-    button(p, f.ui, "quota:close", kClose, closeX, y + 158, closeW, kRowHeight, colorMuted);
+    button(p, f.ui, CloseQuotaForm{}, kClose, closeX, y + 158, closeW, kRowHeight, p.colors().muted);
     const int32_t keysX = closeX + closeW + 14;
     drawFittingLine(p, keysX, y + 158, right - keysX, kRowHeight, {"Enter kaydeder, Esc kapatır", "Enter: kaydet"},
-                    11, false, colorMuted);
+                    11, false, p.colors().muted);
 }
 
 }  // namespace vuko

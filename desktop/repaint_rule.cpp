@@ -4,7 +4,7 @@
 
 namespace vuko {
 
-bool pageShowsLiveFigures(int64_t tab) { return tab == 0 || tab == 1 || tab == kUsageTab; }
+bool pageShowsLiveFigures(Tab tab) { return tab == Tab::overview || tab == Tab::traffic || tab == Tab::usage; }
 
 FrameInputs frameInputs(const DesktopState& ui, const App& app, int32_t width, int32_t height) {
     FrameInputs in;
@@ -12,6 +12,7 @@ FrameInputs frameInputs(const DesktopState& ui, const App& app, int32_t width, i
     in.width = width;
     in.height = height;
     in.dpi = ui.dpi;
+    in.highContrast = ui.highContrast;
     in.uiChanges = ui.changes;
     in.appChanges = app.changes.load(std::memory_order_acquire);
     if (pageShowsLiveFigures(ui.activeTab)) in.liveChanges = app.liveChanges.load(std::memory_order_acquire);

@@ -14,7 +14,8 @@
 namespace vuko {
 
 struct FrameInputs {
-    int64_t tab = 0;
+    Tab tab = Tab::overview;
+    bool highContrast = false;
     int32_t width = 0, height = 0;  // physical client size
     int32_t dpi = 0;
     uint64_t uiChanges = 0;
@@ -26,7 +27,7 @@ struct FrameInputs {
 
 // The overview, the traffic page and the data-usage page change with
 // every monitor pass; the other pages only when their own data does.
-bool pageShowsLiveFigures(int64_t tab);
+bool pageShowsLiveFigures(Tab tab);
 
 // uiMu held.
 FrameInputs frameInputs(const DesktopState& ui, const App& app, int32_t width, int32_t height);

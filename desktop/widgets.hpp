@@ -9,6 +9,7 @@
 
 #include "collect/traffic.hpp"
 #include "core/records.hpp"
+#include "desktop/command.hpp"
 #include "desktop/desktop_state.hpp"
 #include "desktop/painter.hpp"
 
@@ -17,29 +18,51 @@ namespace vuko {
 // The title that puts a chart in packet mode (rx/tx in paket/sn).
 inline constexpr std::string_view kPacketChartTitle = "Paket hareketleri (paket/sn)";
 
-// A filled button with a left-aligned white label; registers its rectangle
-// as a click target named name. uiMu must be held.
-void button(painter& p, DesktopState& ui, std::string name, std::string_view label, int32_t x,
+// A filled button with a left-aligned label, painted only.
+void drawButton(painter& p, std::string_view label, int32_t x, int32_t y, int32_t w, int32_t h,
+                colorRef colour);
+
+// drawButton, and a push button named by its label that runs the command.
+// uiMu must be held.
+void button(painter& p, DesktopState& ui, Command command, std::string_view label, int32_t x,
             int32_t y, int32_t w, int32_t h, colorRef colour);
 
+// One line of text, cut with an ellipsis where too long; a reader gets it
+// whole.
+void label(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view text,
+           int64_t size, bool bold, colorRef colour);
+
+// Where an edit box window sits: a focus stop named by the label painted
+// beside it.
+void editBoxPlace(DesktopState& ui, EditBox box, std::string_view name, const pixelRect& rect);
+
 // A white card, 107 px tall, with a coloured tick, caption, value and note.
-void miniMetric(painter& p, int32_t x, int32_t y, int32_t w, std::string_view label,
+void miniMetric(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, std::string_view label,
                 std::string_view value, colorRef colour, std::string_view sub);
 
-void sectionTitle(painter& p, int32_t x, int32_t y, int32_t w, std::string_view title,
+void sectionTitle(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, std::string_view title,
                   std::string_view sub);
 
 // Label, value and divider; nothing at all when the value is a placeholder.
-void detailLine(painter& p, int32_t x, int32_t y, int32_t w, std::string_view label,
+void detailLine(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, std::string_view label,
                 std::string_view value);
 
+// What a chart shows, in one line: the largest value of each series.
+std::string chartSummary(const std::vector<trafficPoint>& points, bool packets);
+
 // Two line series over the points, oldest first, with grid, scale and
-// legend. The title selects packet mode (kPacketChartTitle).
-void chart(painter& p, int32_t x, int32_t y, int32_t w, int32_t h,
+// legend; the second series dashed, so the two differ also without colour.
+// The title selects packet mode (kPacketChartTitle).
+void chart(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, int32_t h,
            const std::vector<trafficPoint>& points, std::string_view title);
 
-// Up to five named adapters with their rate and share of the total; each row
-// is a click target "adapter:<name>". Reads selectedAdapter and activeTab.
+// A line drawn in dashes; phase carries the pattern from one segment to the
+// next, so a polyline dashes evenly.
+void dashedLine(painter& p, int32_t x1, int32_t y1, int32_t x2, int32_t y2, colorRef colour, int32_t width,
+                double& phase);
+
+// Up to five named adapters with their rate and share of the total: a list
+// whose rows select the adapter. Reads selectedAdapter and activeTab.
 // uiMu must be held.
 void graphBars(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, int32_t h,
                const std::vector<Adapter>& adapters);

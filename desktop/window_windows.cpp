@@ -4,40 +4,39 @@
 #include <shared_mutex>
 #include <thread>
 
-#include "collect/audit.hpp"
 #include "collect/traffic.hpp"
 #include "core/detached.hpp"
 #include "core/session_end_windows.hpp"
-#include "core/storage.hpp"
 #include "core/win32_windows.hpp"
-#include "desktop/clipboard_windows.hpp"
+#include "desktop/accessible_events.hpp"
 #include "desktop/commands.hpp"
 #include "desktop/connections_commands.hpp"
 #include "desktop/connections_reading_windows.hpp"
+#include "desktop/dashboard_accessible_windows.hpp"
 #include "desktop/desktop_state_windows.hpp"
 #include "desktop/dpi_windows.hpp"
+#include "desktop/edit_box_names_windows.hpp"
+#include "desktop/focus_keys.hpp"
 #include "desktop/frame.hpp"
 #include "desktop/gdi_painter_windows.hpp"
 #include "desktop/keyboard.hpp"
 #include "desktop/program_icon_windows.hpp"
 #include "desktop/quota_form.hpp"
 #include "desktop/repaint_rule.hpp"
+#include "desktop/system_colors_windows.hpp"
 #include "desktop/window_placement.hpp"
-#include "diagnostics/network_test.hpp"
-#include "install/platform_windows.hpp"
-#include "reports/explorer.hpp"
-#include "reports/export.hpp"
 
 namespace vuko {
 
 namespace {
 
 constexpr UINT kDestroyMessage = WM_APP + 1;
+// A screen reader's default action: run the queued commands.
+constexpr UINT kRunCommandsMessage = WM_APP + 3;
 constexpr UINT_PTR kTimerId = 1;
 constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL;  // 0x50800080
 // Logical character height of the edit boxes' text, as the page's labels.
 constexpr int64_t kEditFontSize = 13;
-constexpr int kTestsTab = 3;
 
 App& shownApp() { return *desktopState().desktopApp; }
 
@@ -48,6 +47,22 @@ DesktopLinks& links() {
 }
 
 bool trayShown() { return links().trayShown && links().trayShown(); }
+
+UiServices& services() { return *links().services; }
+
+// The window's thread only.
+AccessibleRoot& accessibleRoot() {
+    static AccessibleRoot root;
+    return root;
+}
+
+// What the last frame told screen readers; the window's thread only.
+toldFrame& told() {
+    static toldFrame frame;
+    return frame;
+}
+
+void run(const Command& command) { handleUi(command, desktopState(), shownApp(), services()); }
 
 // Used on the window's thread only.
 RepaintRule& repaintRule() {
@@ -74,57 +89,6 @@ editBoxes currentEditBoxes() {
             asWindow(ui.quotaForm.startDayEdit)};
 }
 
-class WindowServices final : public UiServices {
-public:
-    explicit WindowServices(App& app) : app_(app) {}
-
-    void paintSoon() override { vuko::paintSoon(); }
-    void controlsVisibility() override { vuko::controlsVisibility(); }
-    std::string targetText() override { return textControl(editBox(&DesktopState::targetEdit)); }
-    std::string portText() override { return textControl(editBox(&DesktopState::portEdit)); }
-    std::string quotaLimitText() override { return textControl(asWindowHandle(currentEditBoxes().quotaLimit)); }
-    std::string quotaStartDayText() override {
-        return textControl(asWindowHandle(currentEditBoxes().quotaStartDay));
-    }
-    void fillQuotaBoxes(std::string_view limit, std::string_view startDay) override {
-        const editBoxes boxes = currentEditBoxes();
-        SetWindowTextW(boxes.quotaLimit, u16(limit).get());
-        SetWindowTextW(boxes.quotaStartDay, u16(startDay).get());
-        // Ready for typing a new limit over the old one.
-        SetFocus(boxes.quotaLimit);
-        SendMessageW(boxes.quotaLimit, EM_SETSEL, 0, -1);
-    }
-    bool scan() override { return vuko::scan(app_); }
-    Status runElevated(std::string_view arguments) override { return vuko::runElevated(arguments); }
-    Status setStartup(bool enabled) override { return vuko::setStartup(enabled); }
-    Status saveSettings(const Config& cfg) override { return saveJSON(settingsPath(app_), cfg); }
-    Result<std::string> exportReport(std::string_view kind) override {
-        return exportNative(app_, kind);
-    }
-    void openFolder(const std::string& path) override { openExplorer(path); }
-    void message(std::string_view title, std::string_view text) override {
-        nativeMessage(title, text);
-    }
-    Status copyText(const std::string& text) override {
-        return copyToClipboard(mainWindowOf(desktopState()), text);
-    }
-    void readConnections() override { readConnectionsSoon(); }
-    void startNetworkTest(std::string kind, std::string target, int64_t port) override {
-        vuko::startNetworkTest(std::move(kind), std::move(target), port, [](std::string output) {
-            finishNetworkTest(desktopState(), std::move(output));
-            vuko::paintSoon();
-        });
-    }
-
-private:
-    static windowHandle editBox(windowHandle DesktopState::*box) {
-        DesktopState& ui = desktopState();
-        std::lock_guard lock(ui.uiMu);
-        return ui.*box;
-    }
-    App& app_;
-};
-
 // The traffic-history step of every timer message and every pass, then a
 // paint only when the frame on screen is no longer current.
 void onRefresh(HWND window) {
@@ -142,7 +106,7 @@ void onRefresh(HWND window) {
     if (desktopShown() && repaintRule().due(currentInputs(window))) InvalidateRect(window, nullptr, FALSE);
 }
 
-int64_t shownTab() {
+Tab shownTab() {
     DesktopState& ui = desktopState();
     std::lock_guard lock(ui.uiMu);
     return ui.activeTab;
@@ -151,38 +115,43 @@ int64_t shownTab() {
 // The connections are read every 2 seconds, and only while their page is
 // on the screen.
 void readConnectionsWhileShown() {
-    if (shownTab() == kConnectionsTab && desktopShown()) readConnectionsSoon();
+    if (shownTab() == Tab::connections && desktopShown()) readConnectionsSoon();
 }
 
 void onMouseWheel(int32_t delta) {
-    if (shownTab() != kConnectionsTab) return;
+    if (shownTab() != Tab::connections) return;
     static int32_t pending = 0;  // the window's thread only
-    const std::optional<std::string> command = wheelCommand(pending, delta);
-    if (!command) return;
-    WindowServices services(shownApp());
-    handleUi(*command, desktopState(), shownApp(), services);
+    if (const std::optional<Command> command = wheelCommand(pending, delta)) run(*command);
 }
 
 void onLeftButtonUp(LPARAM lParam) {
     DesktopState& ui = desktopState();
-    std::vector<uiButton> targets;
-    dpiScale scale;
+    std::optional<Command> command;
     {
         std::lock_guard lock(ui.uiMu);
-        targets = ui.buttons;
-        scale = dpiScale(ui.dpi);
-    }
-    // Signed 16-bit: a point left of or above the client area is negative.
-    // The targets are in logical pixels, the point in physical ones.
-    const int32_t px = scale.logical(static_cast<int16_t>(lParam & 0xFFFF));
-    const int32_t py = scale.logical(static_cast<int16_t>((lParam >> 16) & 0xFFFF));
-    for (const uiButton& b : targets) {
-        if (b.contains(px, py)) {
-            WindowServices services(shownApp());
-            handleUi(b.name, ui, shownApp(), services);
-            return;
+        const dpiScale scale(ui.dpi);
+        // Signed 16-bit: a point left of or above the client area is negative.
+        // The targets are in logical pixels, the point in physical ones.
+        const int32_t px = scale.logical(static_cast<int16_t>(lParam & 0xFFFF));
+        const int32_t py = scale.logical(static_cast<int16_t>((lParam >> 16) & 0xFFFF));
+        if (const Element* target = ui.elements.target(px, py)) {
+            command = target->command;
+            // A later Tab goes on from what was clicked.
+            focusOn(ui.focus, *target);
         }
     }
+    if (command) run(*command);
+}
+
+// Default actions asked for by screen readers, in the order asked.
+void runPendingCommands() {
+    DesktopState& ui = desktopState();
+    std::vector<Command> commands;
+    {
+        std::lock_guard lock(ui.uiMu);
+        commands.swap(ui.pendingCommands);
+    }
+    for (const Command& command : commands) run(command);
 }
 
 struct PaintSession {
@@ -213,16 +182,20 @@ void windowPaint(HWND window) {
     HBITMAP bitmap = CreateCompatibleBitmap(session.dc, physicalW, physicalH);
     HGDIOBJ oldBitmap = SelectObject(mem, bitmap);
     const iconHandle headerIcon = asIconHandle(programIcon(scale.length(kHeaderIconSize)));
+    std::vector<accessibleEvent> events;
     {
         static FontCache fonts;  // the window's thread only
         gdiPainter p(mem, dpi, &fonts);
         {
             std::lock_guard lock(ui.uiMu);
+            const Palette palette = ui.palette();
+            p.setColors(palette);
             ui.clientWidth = W;
             // Taken before the state is read: a change while painting is
             // seen by the next refresh.
             repaintRule().painted(frameInputs(ui, shownApp(), physicalW, physicalH));
             drawScreen(p, W, H, ui, shownApp(), headerIcon);
+            events = accessibleEvents(told(), ui.elements, resolveFocus(ui.focus, ui.elements));
         }
         p.cleanup();
     }
@@ -230,6 +203,7 @@ void windowPaint(HWND window) {
     SelectObject(mem, oldBitmap);
     DeleteObject(bitmap);
     DeleteDC(mem);
+    notifyAccessibleEvents(window, events);
 }
 
 // The edit boxes' font: the dashboard's UI font at the window's DPI, made
@@ -284,45 +258,96 @@ void onDpiChanged(HWND window, WPARAM wParam, LPARAM lParam) {
     paintSoon();
 }
 
+// The keyboard focus follows the stop: an edit box gets it itself, any
+// other stop leaves it with the window.
+void giveKeyboardFocus(HWND window) {
+    DesktopState& ui = desktopState();
+    std::optional<EditBox> box;
+    {
+        std::lock_guard lock(ui.uiMu);
+        if (const Element* e = resolveFocus(ui.focus, ui.elements)) box = e->box;
+    }
+    const editBoxes boxes = currentEditBoxes();
+    HWND target = window;
+    if (box) {
+        switch (*box) {
+            case EditBox::target: target = boxes.target; break;
+            case EditBox::port: target = boxes.port; break;
+            case EditBox::quotaLimit: target = boxes.quotaLimit; break;
+            case EditBox::quotaStartDay: target = boxes.quotaStartDay; break;
+        }
+        if (target) SendMessageW(target, EM_SETSEL, 0, -1);
+    }
+    if (target && GetFocus() != target) SetFocus(target);
+}
+
+keyFocus focusOf(HWND focused, const editBoxes& boxes) {
+    return focused == boxes.target          ? keyFocus::targetBox
+           : focused == boxes.port          ? keyFocus::portBox
+           : focused == boxes.quotaLimit    ? keyFocus::quotaLimitBox
+           : focused == boxes.quotaStartDay ? keyFocus::quotaStartDayBox
+                                            : keyFocus::window;
+}
+
+std::optional<EditBox> boxOf(keyFocus focus) {
+    switch (focus) {
+        case keyFocus::targetBox: return EditBox::target;
+        case keyFocus::portBox: return EditBox::port;
+        case keyFocus::quotaLimitBox: return EditBox::quotaLimit;
+        case keyFocus::quotaStartDayBox: return EditBox::quotaStartDay;
+        case keyFocus::window: break;
+    }
+    return std::nullopt;
+}
+
 // The dashboard's keys, looked at before the focused window (the dashboard
 // or one of its edit boxes) gets them. True when the key was used.
 bool dashboardKey(HWND window, const MSG& msg) {
     if (msg.message != WM_KEYDOWN || (msg.hwnd != window && !IsChild(window, msg.hwnd)))
         return false;
     DesktopState& ui = desktopState();
-    int64_t tab;
+    Tab tab;
     bool quotaFormShown;
     {
         std::lock_guard lock(ui.uiMu);
         tab = ui.activeTab;
-        quotaFormShown = tab == kUsageTab && ui.quotaForm.open;
+        quotaFormShown = tab == Tab::usage && ui.quotaForm.open;
     }
-    const editBoxes boxes = currentEditBoxes();
     keyPress k;
     k.key = uint32_t(msg.wParam);
     k.ctrl = GetKeyState(VK_CONTROL) < 0;
     k.shift = GetKeyState(VK_SHIFT) < 0;
     k.alt = GetKeyState(VK_MENU) < 0;
-    k.focus = msg.hwnd == boxes.target          ? keyFocus::targetBox
-              : msg.hwnd == boxes.port          ? keyFocus::portBox
-              : msg.hwnd == boxes.quotaLimit    ? keyFocus::quotaLimitBox
-              : msg.hwnd == boxes.quotaStartDay ? keyFocus::quotaStartDayBox
-                                                : keyFocus::window;
+    k.focus = focusOf(msg.hwnd, currentEditBoxes());
     k.quotaFormShown = quotaFormShown;
-    const std::string command = keyCommand(k, tab);
-    if (command.empty()) return false;
-    if (command == "hide") {
-        // As closing does; without the tray icon the window stays.
-        if (trayShown()) ShowWindow(window, SW_HIDE);
+    if (const std::optional<Command> command = keyCommand(k, tab)) {
+        run(*command);
+        if (*command == Command{SelectTab{Tab::networkTests}}) {
+            // Ready for typing a new target over the old one.
+            {
+                std::lock_guard lock(ui.uiMu);
+                ui.focus.key = editBoxKey(EditBox::target);
+            }
+            giveKeyboardFocus(window);
+        }
         return true;
     }
-    WindowServices services(shownApp());
-    handleUi(command, ui, shownApp(), services);
-    if (command == "tab:" + std::to_string(kTestsTab) && boxes.target) {
-        // Ready for typing a new target over the old one.
-        SetFocus(boxes.target);
-        SendMessageW(boxes.target, EM_SETSEL, 0, -1);
+    const focusKey move = focusKeyOf(k);
+    if (move == focusKey::none) return false;
+    std::optional<Command> command;
+    bool firstUse;
+    {
+        std::lock_guard lock(ui.uiMu);
+        // Typing in a box: the focus is there, whatever was clicked before.
+        if (const std::optional<EditBox> box = boxOf(k.focus)) ui.focus.key = editBoxKey(*box);
+        firstUse = !ui.focus.visible;
+        command = applyFocusKey(move, ui);
     }
+    // The edit boxes show their focus from now on too, as Windows does.
+    if (firstUse) SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    if (command) run(*command);
+    giveKeyboardFocus(window);
+    paintSoon();
     return true;
 }
 
@@ -343,8 +368,21 @@ void placeWindow(HWND window, int32_t dpi) {
 LRESULT CALLBACK desktopProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_DESTROY:
+            accessibleRoot().windowGone();
             PostQuitMessage(0);
             return 0;
+        case WM_GETOBJECT:
+            if (const LRESULT object = accessibleRoot().answer(window, desktopState(), kRunCommandsMessage, wParam,
+                                                               lParam))
+                return object;
+            return DefWindowProcW(window, message, wParam, lParam);
+        case kRunCommandsMessage:
+            runPendingCommands();
+            return 0;
+        case WM_SETTINGCHANGE:
+        case WM_SYSCOLORCHANGE:
+            if (readSystemColors(desktopState())) paintSoon();
+            return DefWindowProcW(window, message, wParam, lParam);
         case WM_SIZE:
             controlsVisibility();
             paintSoon();
@@ -406,6 +444,11 @@ void createEditBoxes(HWND window, HMODULE module) {
     HWND quotaLimit = createEdit(window, module, L"", scale.rect(kQuotaLimitBoxRect));
     HWND quotaStartDay = createEdit(window, module, L"", scale.rect(kQuotaStartDayBoxRect));
     editFont().apply(dpi, {target, port, quotaLimit, quotaStartDay});
+    // The labels painted beside them.
+    nameEditBox(target, "Test hedefi");
+    nameEditBox(port, "Port (TCP testi için)");
+    nameEditBox(quotaLimit, "Kota (GB)");
+    nameEditBox(quotaStartDay, "Başlangıç günü");
     {
         std::lock_guard lock(ui.uiMu);
         ui.targetEdit = asWindowHandle(target);
@@ -419,6 +462,8 @@ void createEditBoxes(HWND window, HMODULE module) {
 }  // namespace
 
 void runDesktop(App& app, bool background, DesktopLinks desktopLinks) {
+    // Screen readers' calls come to this thread, a single-threaded apartment.
+    const HRESULT ole = OleInitialize(nullptr);
     DesktopState& ui = desktopState();
     ui.desktopApp = &app;
     links() = std::move(desktopLinks);
@@ -441,8 +486,10 @@ void runDesktop(App& app, bool background, DesktopLinks desktopLinks) {
                                   nullptr);
     if (!window) {
         nativeMessage("Uygulama hatası", "Masaüstü penceresi oluşturulamadı.");
+        if (SUCCEEDED(ole)) OleUninitialize();
         return;
     }
+    readSystemColors(ui);
     const int32_t dpi = windowDpi(window);
     const dpiScale scale(dpi);
     placeWindow(window, dpi);
@@ -477,8 +524,11 @@ void runDesktop(App& app, bool background, DesktopLinks desktopLinks) {
         if (!destroyPosted && app.done.isClosed())
             destroyPosted = PostMessageW(window, kDestroyMessage, 0, 0);
     }
-    std::lock_guard lock(ui.uiMu);
-    ui.mainWindow = 0;
+    {
+        std::lock_guard lock(ui.uiMu);
+        ui.mainWindow = 0;
+    }
+    if (SUCCEEDED(ole)) OleUninitialize();
 }
 
 }  // namespace vuko

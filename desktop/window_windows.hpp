@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/app.hpp"
+#include "desktop/ui_services.hpp"
 
 namespace vuko {
 
@@ -17,6 +18,8 @@ struct DesktopLinks {
     // audit); called once the window is shown and painted, or at once in
     // background.
     std::function<void()> afterFirstFrame;
+    // What the commands reach outside the window; lives as long as the window.
+    UiServices* services = nullptr;
 };
 
 // Creates the window (shown unless background) and runs its message loop on

@@ -53,7 +53,7 @@ TEST(WindowsInfoPage, BeforeTheFirstAuditInvitesOne) {
     EXPECT_TRUE(rowsAt(f, 259).empty());
     EXPECT_EQ(rectOf(f.p.texts("Rurozi bilgileri toplanıyor. Sağ üstten denetim başlatın.").at(0)),
               (rect{257, 180, 926, 40}));
-    const uiButton& scan = f.ui.buttons.back();
+    const uiTarget scan = targetsOf(f.ui).back();
     EXPECT_EQ(scan.name, "scan");
     EXPECT_EQ((rect{scan.x, scan.y, scan.w, scan.h}), (rect{990, 107, 210, 37}));
 }
@@ -101,9 +101,9 @@ TEST(NetworkTestsPage, TestButtonsShareTheWidth) {
     for (const Case& c : {Case{1280, {238, 494, 750, 1006}, 246}, Case{770, {238, 366, 494, 622}, 118}}) {
         Frame f(3);
         f.paint(c.W, 805);
-        ASSERT_EQ(f.ui.buttons.size(), size_t(kTabCount) + 4);
+        ASSERT_EQ(targetsOf(f.ui).size(), size_t(kTabCount) + 4);
         for (size_t i = 0; i < 4; ++i) {
-            const uiButton& b = f.ui.buttons[kTabCount + i];
+            const uiTarget b = targetsOf(f.ui)[kTabCount + i];
             EXPECT_EQ((rect{b.x, b.y, b.w, b.h}), (rect{c.x[i], 316, c.w, 43})) << b.name;
         }
         EXPECT_EQ(rectOf(f.rounds(16).at(0)), (rect{238, 158, c.W - 266, 136}));
@@ -169,7 +169,7 @@ TEST(ReportsPage, LastAuditTimeAndFolder) {
         const std::array<rect, 4> buttons = {rect{261, 276, 180, 44}, rect{457, 276, 180, 44},
                                              rect{653, 276, 180, 44}, rect{261, 450, 240, 42}};
         for (size_t i = 0; i < 4; ++i) {
-            const uiButton& b = f.ui.buttons[kTabCount + i];
+            const uiTarget b = targetsOf(f.ui)[kTabCount + i];
             EXPECT_EQ((rect{b.x, b.y, b.w, b.h}), buttons[i]) << b.name;
         }
     }
@@ -185,7 +185,7 @@ TEST(SettingsPage, AutostartLabelFollowsTheSetting) {
         const std::array<rect, 3> buttons = {rect{258, 255, 280, 43}, rect{258, 317, 280, 43},
                                              rect{258, 386, 300, 43}};
         for (size_t i = 0; i < 3; ++i) {
-            const uiButton& b = f.ui.buttons[kTabCount + i];
+            const uiTarget b = targetsOf(f.ui)[kTabCount + i];
             EXPECT_EQ((rect{b.x, b.y, b.w, b.h}), buttons[i]) << b.name;
         }
         EXPECT_TRUE(f.p.hasText("Programı kapatmak için tepsi simgesinden Çıkış'ı seçin."));

@@ -48,16 +48,16 @@ public:
         calls.push_back("save");
         return saveError ? Status(*saveError) : Status::success();
     }
-    Result<std::string> exportReport(std::string_view kind) override {
-        calls.push_back("export " + std::string(kind));
+    Result<std::string> exportReport(ReportKind kind) override {
+        calls.push_back("export " + std::string(reportKindName(kind)));
         return exported;
     }
     void openFolder(const std::string& path) override { calls.push_back("open " + path); }
     void message(std::string_view title, std::string_view text) override {
         calls.push_back("message " + std::string(title) + ": " + std::string(text));
     }
-    void startNetworkTest(std::string kind, std::string t, int64_t p) override {
-        calls.push_back("test " + kind + " " + t + " " + std::to_string(p));
+    void startNetworkTest(NetworkTestKind kind, std::string t, int64_t p) override {
+        calls.push_back("test " + std::string(networkTestName(kind)) + " " + t + " " + std::to_string(p));
     }
     std::optional<Error> clipboardError;
     std::string clipboard;
@@ -68,6 +68,7 @@ public:
         return Status::success();
     }
     void readConnections() override { calls.push_back("read connections"); }
+    void hideWindow() override { calls.push_back("hide"); }
 };
 
 using Calls = std::vector<std::string>;
@@ -80,35 +81,29 @@ struct Fixture : testing::Test {
 
 TEST_F(Fixture, TabsChangeThePageAndClearTheBanner) {
     ui.statusText = "Rapor kaydedildi: x";
-    struct Case {
-        const char* name;
-        int64_t tab;
-    };
-    for (const Case c : {Case{"tab:3", 3}, Case{"tab:0", 0}, Case{"tab:x", 0}, Case{"tab:5", 5}}) {
+    for (const Tab tab : {Tab::networkTests, Tab::overview, Tab::settings}) {
         s.calls.clear();
-        handleUi(c.name, ui, app, s);
-        EXPECT_EQ(ui.activeTab, c.tab) << c.name;
+        handleUi(SelectTab{tab}, ui, app, s);
+        EXPECT_EQ(ui.activeTab, tab) << tabIndex(tab);
         EXPECT_EQ(s.calls, (Calls{"controls", "paint"}));
     }
     EXPECT_EQ(ui.statusText, "");
 }
 
 TEST_F(Fixture, OpeningTheConnectionsPageReadsThemAtOnce) {
-    handleUi("tab:7", ui, app, s);
-    EXPECT_EQ(ui.activeTab, 7);
+    handleUi(SelectTab{Tab::connections}, ui, app, s);
+    EXPECT_EQ(ui.activeTab, Tab::connections);
     EXPECT_EQ(s.calls, (Calls{"controls", "read connections", "paint"}));
 }
 
 TEST_F(Fixture, ConnectionRowsSelectAndCloseTheirDetails) {
-    handleUi("connection:7124", ui, app, s);
+    handleUi(SelectConnection{7124}, ui, app, s);
     EXPECT_EQ(ui.connections.selectedPid, 7124u);
-    handleUi("connection:4", ui, app, s);
+    handleUi(SelectConnection{4}, ui, app, s);
     EXPECT_EQ(ui.connections.selectedPid, 4u);
-    handleUi("connection:4", ui, app, s);
+    handleUi(SelectConnection{4}, ui, app, s);
     EXPECT_EQ(ui.connections.selectedPid, std::nullopt);
-    handleUi("connection:x", ui, app, s);  // not a command of the page
-    EXPECT_EQ(ui.connections.selectedPid, std::nullopt);
-    EXPECT_EQ(s.calls, (Calls{"paint", "paint", "paint", "paint"}));
+    EXPECT_EQ(s.calls, (Calls{"paint", "paint", "paint"}));
 }
 
 TEST_F(Fixture, TheWheelScrollsThreeRowsANotchNeverAboveTheFirst) {
@@ -117,7 +112,7 @@ TEST_F(Fixture, TheWheelScrollsThreeRowsANotchNeverAboveTheFirst) {
     } cases[] = {{-120, 3}, {-240, 9}, {120, 6}, {360, 0}, {-120, 3}};
     int32_t pending = 0;
     for (const Case& c : cases) {
-        const std::optional<std::string> command = wheelCommand(pending, c.delta);
+        const std::optional<Command> command = wheelCommand(pending, c.delta);
         ASSERT_TRUE(command) << c.delta;
         handleUi(*command, ui, app, s);
         EXPECT_EQ(ui.connections.firstRow, c.firstRow) << c.delta;
@@ -135,7 +130,7 @@ TEST_F(Fixture, SmallWheelStepsOfATouchpadAddUpToRows) {
                  {-100, true, 4}, {70, true, 3}, {15, false, 3}, {-15, false, 3}};
     int32_t pending = 0;
     for (const Case& c : cases) {
-        const std::optional<std::string> command = wheelCommand(pending, c.delta);
+        const std::optional<Command> command = wheelCommand(pending, c.delta);
         EXPECT_EQ(command.has_value(), c.command) << c.delta;
         if (command) handleUi(*command, ui, app, s);
         EXPECT_EQ(ui.connections.firstRow, c.firstRow) << c.delta;
@@ -150,36 +145,36 @@ TEST_F(Fixture, CopyPutsTheWholeListOnTheClipboardAndSaysSo) {
     t.endpoints = {e};
     t.paths[88] = "C:\\x\\dns.exe";
     ui.connections.programs = programConnections(t);
-    handleUi("connections:copy", ui, app, s);
+    handleUi(CopyConnections{}, ui, app, s);
     EXPECT_EQ(s.clipboard, "Program\tPID\tBağlı\tDinleyen\tUDP\tUzak adresler\r\ndns.exe\t88\t0\t0\t1\t\r\n");
     EXPECT_EQ(ui.statusText, "Liste panoya kopyalandı: 1 program.");
     s.clipboardError = Error{"OpenClipboard: Erişim engellendi."};
-    handleUi("connections:copy", ui, app, s);
+    handleUi(CopyConnections{}, ui, app, s);
     EXPECT_EQ(ui.statusText, "Liste panoya kopyalanamadı: OpenClipboard: Erişim engellendi.");
 }
 
 TEST_F(Fixture, AdapterSelectionIsKeptUntilAllAdapters) {
     ui.statusText = "kalır";
-    handleUi("adapter:Wi-Fi 2", ui, app, s);
-    handleUi("adapter:Wi-Fi 2", ui, app, s);
+    handleUi(SelectAdapter{"Wi-Fi 2"}, ui, app, s);
+    handleUi(SelectAdapter{"Wi-Fi 2"}, ui, app, s);
     EXPECT_EQ(ui.selectedAdapter, "Wi-Fi 2");
-    handleUi("tab:1", ui, app, s);
+    handleUi(SelectTab{Tab::traffic}, ui, app, s);
     EXPECT_EQ(ui.selectedAdapter, "Wi-Fi 2");
-    handleUi("alladapters", ui, app, s);
+    handleUi(SelectAdapter{}, ui, app, s);
     EXPECT_EQ(ui.selectedAdapter, "");
 }
 
 TEST_F(Fixture, ANetworkTestStartsOnceAtATime) {
-    handleUi("ping", ui, app, s);
+    handleUi(RunNetworkTest{NetworkTestKind::ping}, ui, app, s);
     EXPECT_EQ(s.calls, (Calls{"test ping 127.0.0.1 443", "paint"}));
     EXPECT_TRUE(ui.diagRunning);
     s.calls.clear();
-    handleUi("ping", ui, app, s);
+    handleUi(RunNetworkTest{NetworkTestKind::ping}, ui, app, s);
     EXPECT_TRUE(s.calls.empty());  // ignored, no repaint
     finishNetworkTest(ui, "\ngeçerli bir hedef yazın");
     EXPECT_FALSE(ui.diagRunning);
     EXPECT_EQ(ui.diagOutput, "\ngeçerli bir hedef yazın");
-    handleUi("port", ui, app, s);
+    handleUi(RunNetworkTest{NetworkTestKind::port}, ui, app, s);
     EXPECT_EQ(s.calls.front(), "test port 127.0.0.1 443");
     EXPECT_EQ(ui.diagOutput, "");
 }
@@ -194,52 +189,52 @@ TEST_F(Fixture, ThePortFieldGivesItsLeadingNumberOr443) {
         DesktopState fresh;
         s.calls.clear();
         s.port = c.field;
-        handleUi("dns", fresh, app, s);
+        handleUi(RunNetworkTest{NetworkTestKind::dns}, fresh, app, s);
         EXPECT_EQ(s.calls.front(), c.call) << c.field;
     }
 }
 
 TEST_F(Fixture, AnEmptyTargetAsksForOneAndStartsNothing) {
     s.target = "";
-    handleUi("trace", ui, app, s);
+    handleUi(RunNetworkTest{NetworkTestKind::trace}, ui, app, s);
     EXPECT_EQ(s.calls, (Calls{"message Ağ testi: Önce hedef IP adresini veya alan adını girin."}));
     EXPECT_FALSE(ui.diagRunning);
 }
 
 TEST_F(Fixture, ScanShowsTheBannerWhateverScanAnswers) {
-    handleUi("scan", ui, app, s);
+    handleUi(StartAudit{}, ui, app, s);
     EXPECT_EQ(s.calls, (Calls{"scan", "paint"}));
     EXPECT_EQ(ui.statusText, "Windows sistem taraması başlatıldı.");
 }
 
 TEST_F(Fixture, ExportsPutTheirOutcomeInTheBanner) {
-    handleUi("export:csv", ui, app, s);
+    handleUi(ExportReport{ReportKind::csv}, ui, app, s);
     EXPECT_EQ(ui.statusText, "Rapor oluşturulamadı: önce Tam Rurozi Denetimi çalıştırın");
     s.exported = std::string("C:\\r\\Vuko-Rurozi-Ag-20250305-140709.json");
-    handleUi("export:json", ui, app, s);
+    handleUi(ExportReport{ReportKind::json}, ui, app, s);
     EXPECT_EQ(ui.statusText, "Rapor kaydedildi: C:\\r\\Vuko-Rurozi-Ag-20250305-140709.json");
     EXPECT_EQ(s.calls, (Calls{"export csv", "paint", "export json", "paint"}));
 }
 
 TEST_F(Fixture, AutostartTogglesSavesAndKeepsTheValueOnFailure) {
-    handleUi("autostart", ui, app, s);
+    handleUi(ToggleAutostart{}, ui, app, s);
     EXPECT_TRUE(app.cfg.AutoStart);
     ASSERT_TRUE(s.saved.has_value());
     EXPECT_TRUE(s.saved->AutoStart);
-    handleUi("autostart", ui, app, s);
+    handleUi(ToggleAutostart{}, ui, app, s);
     EXPECT_FALSE(app.cfg.AutoStart);
     EXPECT_EQ(s.calls, (Calls{"startup on", "save", "paint", "startup off", "save", "paint"}));
 
     s.calls.clear();
     s.startupError = Error{"reg.exe: exit status 1: "};
-    handleUi("autostart", ui, app, s);
+    handleUi(ToggleAutostart{}, ui, app, s);
     EXPECT_FALSE(app.cfg.AutoStart);
     EXPECT_EQ(s.calls, (Calls{"startup on", "message Windows başlangıcı: reg.exe: exit status 1: ", "paint"}));
 }
 
 TEST_F(Fixture, InstallAsksForElevationAndShowsItsError) {
     s.elevationError = Error{"yönetici onayı reddedildi veya işlem başlatılamadı (5): Erişim engellendi."};
-    handleUi("install", ui, app, s);
+    handleUi(InstallProgram{}, ui, app, s);
     EXPECT_EQ(s.calls, (Calls{"elevate --install",
                               "message Kurulum: yönetici onayı reddedildi veya işlem başlatılamadı (5): "
                               "Erişim engellendi.",
@@ -247,7 +242,7 @@ TEST_F(Fixture, InstallAsksForElevationAndShowsItsError) {
 }
 
 TEST_F(Fixture, OpenReportsCreatesTheFolderFirst) {
-    handleUi("openreports", ui, app, s);
+    handleUi(OpenReportsFolder{}, ui, app, s);
     const std::string folder = joinPath(app.base, "reports");
     EXPECT_TRUE(std::filesystem::is_directory(fsPath(folder)));
     EXPECT_EQ(s.calls, (Calls{"open " + folder, "paint"}));
@@ -257,7 +252,7 @@ TEST_F(Fixture, TheQuotaFormOpensWithTheSettingsInItsBoxes) {
     app.cfg.DataLimitGB = 0.0625;
     app.cfg.DataLimitStartDay = 15;
     app.cfg.DataLimitAdapter = "Wi-Fi";
-    handleUi("quota:open", ui, app, s);
+    handleUi(OpenQuotaForm{}, ui, app, s);
     EXPECT_TRUE(ui.quotaForm.open);
     EXPECT_EQ(ui.quotaForm.adapter, "Wi-Fi");
     // Shown before they are filled, so the focus can go into the first.
@@ -266,26 +261,26 @@ TEST_F(Fixture, TheQuotaFormOpensWithTheSettingsInItsBoxes) {
     // Open already: what is typed stays.
     s.calls.clear();
     s.quotaLimit = "7";
-    handleUi("quota:open", ui, app, s);
+    handleUi(OpenQuotaForm{}, ui, app, s);
     EXPECT_EQ(s.calls, (Calls{"controls", "paint"}));
     EXPECT_EQ(s.quotaLimit, "7");
 
     DesktopState fresh;
     App noQuota{testing::TempDir() + "vuko-commands"};
     s.calls.clear();
-    handleUi("quota:open", fresh, noQuota, s);
+    handleUi(OpenQuotaForm{}, fresh, noQuota, s);
     EXPECT_EQ(s.calls, (Calls{"controls", "fill  1", "paint"}));
 }
 
 TEST_F(Fixture, SavingTheQuotaFormSetsTheThreeKeysAndClosesIt) {
-    handleUi("quota:open", ui, app, s);
-    handleUi("quota:adapter:Ethernet 2", ui, app, s);
+    handleUi(OpenQuotaForm{}, ui, app, s);
+    handleUi(ChooseQuotaAdapter{"Ethernet 2"}, ui, app, s);
     EXPECT_EQ(ui.quotaForm.adapter, "Ethernet 2");
     s.quotaLimit = "12,5";
     s.quotaStartDay = "28";
     s.calls.clear();
     const uint64_t changesBefore = app.changes.load();
-    handleUi("quota:save", ui, app, s);
+    handleUi(SaveQuota{}, ui, app, s);
     EXPECT_EQ(app.cfg.DataLimitGB, 12.5);
     EXPECT_EQ(app.cfg.DataLimitStartDay, 28);
     EXPECT_EQ(app.cfg.DataLimitAdapter, "Ethernet 2");
@@ -298,11 +293,11 @@ TEST_F(Fixture, SavingTheQuotaFormSetsTheThreeKeysAndClosesIt) {
     EXPECT_EQ(s.calls, (Calls{"save", "controls", "paint"}));
 
     // 0 turns the quota off; all adapters again.
-    handleUi("quota:open", ui, app, s);
-    handleUi("quota:adapter:", ui, app, s);
+    handleUi(OpenQuotaForm{}, ui, app, s);
+    handleUi(ChooseQuotaAdapter{""}, ui, app, s);
     s.quotaLimit = "0";
     s.quotaStartDay = "1";
-    handleUi("quota:save", ui, app, s);
+    handleUi(SaveQuota{}, ui, app, s);
     EXPECT_EQ(app.cfg.DataLimitGB, 0);
     EXPECT_EQ(app.cfg.DataLimitAdapter, "");
     EXPECT_EQ(ui.statusText, "Veri kotası kapatıldı.");
@@ -320,12 +315,12 @@ TEST_F(Fixture, AWrongEntryIsSaidAndNothingIsSaved) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.limit) + " / " + c.startDay);
-        handleUi("quota:open", ui, app, s);
+        handleUi(OpenQuotaForm{}, ui, app, s);
         s.quotaLimit = c.limit;
         s.quotaStartDay = c.startDay;
         s.calls.clear();
         const uint64_t changesBefore = app.changes.load();
-        handleUi("quota:save", ui, app, s);
+        handleUi(SaveQuota{}, ui, app, s);
         EXPECT_EQ(ui.quotaForm.limitRefused, c.limitRefused);
         EXPECT_EQ(ui.quotaForm.startDayRefused, c.startDayRefused);
         EXPECT_TRUE(ui.quotaForm.open);
@@ -335,30 +330,29 @@ TEST_F(Fixture, AWrongEntryIsSaidAndNothingIsSaved) {
         EXPECT_EQ(s.calls, (Calls{"paint"}));
     }
     // Closing forgets the refusal; opening again starts afresh.
-    handleUi("quota:close", ui, app, s);
+    handleUi(CloseQuotaForm{}, ui, app, s);
     EXPECT_FALSE(ui.quotaForm.open);
     EXPECT_FALSE(ui.quotaForm.limitRefused || ui.quotaForm.startDayRefused);
     // A save with the form closed (no box to read) does nothing.
     s.calls.clear();
-    handleUi("quota:save", ui, app, s);
+    handleUi(SaveQuota{}, ui, app, s);
     EXPECT_FALSE(s.saved.has_value());
 }
 
 TEST_F(Fixture, AQuotaThatCannotBeWrittenHoldsInMemoryAndSaysSo) {
-    handleUi("quota:open", ui, app, s);
+    handleUi(OpenQuotaForm{}, ui, app, s);
     s.quotaLimit = "0.0625";
     s.quotaStartDay = "3";
     s.saveError = Error{"open settings.json.new: erişim engellendi"};
-    handleUi("quota:save", ui, app, s);
+    handleUi(SaveQuota{}, ui, app, s);
     EXPECT_EQ(app.cfg.DataLimitGB, 0.0625);
     EXPECT_EQ(ui.statusText,
               "Veri kotası ayarlandı, ancak settings.json kaydedilemedi: open settings.json.new: erişim engellendi");
 }
 
-TEST_F(Fixture, UnknownNamesOnlyRepaint) {
-    handleUi("export:CSV", ui, app, s);
-    handleUi("bogus", ui, app, s);
-    EXPECT_EQ(s.calls, (Calls{"paint", "paint"}));
+TEST_F(Fixture, EscGoesToTheWindow) {
+    handleUi(HideWindow{}, ui, app, s);
+    EXPECT_EQ(s.calls, (Calls{"hide"}));
 }
 
 }  // namespace

@@ -10,11 +10,11 @@ namespace vuko {
 namespace {
 
 struct ConnectionsFrame : Frame {
-    ConnectionsFrame() : Frame(kConnectionsTab) {}
+    ConnectionsFrame() : Frame(tabIndex(Tab::connections)) {}
     std::vector<std::string> rowNames() const {
         std::vector<std::string> names;
-        for (const uiButton& b : ui.buttons)
-            if (b.name.rfind(kConnectionCommand, 0) == 0) names.push_back(b.name.substr(kConnectionCommand.size()));
+        for (const uiTarget& b : targetsOf(ui))
+            if (b.name.rfind("connection:", 0) == 0) names.push_back(b.name.substr(11));
         return names;
     }
 };
@@ -75,7 +75,7 @@ TEST(ConnectionsPage, AClickedProgramShowsItsPathAndEachConnection) {
     const drawCall name = f.p.texts("svchost.exe").at(0);
     bool marked = false;
     for (const drawCall& c : f.p.of(drawKind::round))
-        marked = marked || (c.colour == colorHighlight && c.y == name.y);
+        marked = marked || (c.colour == normalPalette().highlight && c.y == name.y);
     EXPECT_TRUE(marked);
 
     f.ui.connections.selectedPid = 5120;
@@ -99,7 +99,7 @@ TEST(ConnectionsPage, AFailedReadingIsSaidAndTheLastListStays) {
     f.paint(1230, 805);
     const auto line = f.p.texts("Bağlantılar okunamadı: GetExtendedTcpTable: Erişim engellendi.");
     ASSERT_EQ(line.size(), 1u);
-    EXPECT_EQ(line[0].colour, colorAlert);
+    EXPECT_EQ(line[0].colour, normalPalette().alert);
     EXPECT_EQ(f.rowNames().size(), 6u);
 }
 
@@ -134,8 +134,8 @@ TEST(ConnectionsPage, ScrollingStaysWithinTheListAndAllRowsFitTheCard) {
         EXPECT_EQ(f.ui.connections.firstRow, 40 - shown) << H;
         EXPECT_EQ(f.rowNames().back(), "139") << H;
         const drawCall card = f.rounds(17).back();
-        for (const uiButton& b : f.ui.buttons) {
-            if (b.name.rfind(kConnectionCommand, 0) == 0) {
+        for (const uiTarget& b : targetsOf(f.ui)) {
+            if (b.name.rfind("connection:", 0) == 0) {
                 EXPECT_LE(b.y + b.h, card.y + card.h) << H;
             }
         }

@@ -205,7 +205,7 @@ inline ConnectionTables connectionTables() {
 }
 
 inline void fillState(DesktopState& ui, int64_t tab) {
-    ui.activeTab = tab;
+    ui.activeTab = *tabAt(tab);
     ui.trafficHistory = trafficHistory(75);
     ui.diagOutput = kPingOutput;
     ui.connections.programs = programConnections(connectionTables());

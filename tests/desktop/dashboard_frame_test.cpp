@@ -75,27 +75,27 @@ TEST(DrawScreen, SidebarMarksTheActiveTab) {
         const int32_t top = 144 + 59 * int32_t(active);
         const auto nav = f.p.of(drawKind::round);
         const auto row = std::find_if(nav.begin(), nav.end(), [](const drawCall& c) {
-            return c.colour == colorNavActive;
+            return c.colour == normalPalette().navActive;
         });
         ASSERT_NE(row, nav.end());
         EXPECT_EQ(rectOf(*row), (rect{11, top, 188, 48}));
         EXPECT_EQ(row->corner, 12);
         const drawCall marker = *(row + 1);
         EXPECT_EQ(rectOf(marker), (rect{13, top + 9, 4, 30}));
-        EXPECT_EQ(marker.colour, colorAccent);
+        EXPECT_EQ(marker.colour, normalPalette().accent);
         EXPECT_EQ(std::count_if(nav.begin(), nav.end(),
-                                [](const drawCall& c) { return c.colour == colorNavActive; }),
+                                [](const drawCall& c) { return c.colour == normalPalette().navActive; }),
                   1);
         for (int32_t i = 0; i < 8; ++i) {
             const int32_t y = 144 + 59 * i;
             const drawCall glyph = f.p.texts(glyphs[size_t(i)]).at(0);
             EXPECT_EQ(rectOf(glyph), (rect{30, y, 25, 48}));
-            EXPECT_EQ(glyph.colour, colorAccent);
+            EXPECT_EQ(glyph.colour, normalPalette().accent);
             const drawCall label = f.p.texts(labels[size_t(i)]).at(0);
             EXPECT_EQ(rectOf(label), (rect{60, y, 130, 48}));
             EXPECT_EQ(label.bold, i == active);
-            EXPECT_EQ(label.colour, i == active ? colorCard : colorTabInactive);
-            const uiButton& target = f.ui.buttons.at(size_t(i));
+            EXPECT_EQ(label.colour, i == active ? normalPalette().card : normalPalette().tabInactive);
+            const uiTarget target = targetsOf(f.ui).at(size_t(i));
             EXPECT_EQ(target.name, "tab:" + std::to_string(i));
             EXPECT_EQ((rect{target.x, target.y, target.w, target.h}), (rect{11, y, 188, 48}));
         }
@@ -111,7 +111,7 @@ TEST(DrawScreen, EightTabsKeepTheirPitchWhereTheHeightAllowsAndCloseUpEvenlyWher
         Frame f(7);
         f.paint(1230, c.H);
         std::vector<int32_t> tops;
-        for (size_t i = 0; i < size_t(kTabCount); ++i) tops.push_back(f.ui.buttons.at(i).y);
+        for (size_t i = 0; i < size_t(kTabCount); ++i) tops.push_back(targetsOf(f.ui).at(i).y);
         for (size_t i = 1; i < tops.size(); ++i) EXPECT_EQ(tops[i] - tops[i - 1], c.pitch) << c.H;
         EXPECT_LE(tops.back() + 48, c.H) << "the last tab fits at " << c.H;
         EXPECT_EQ(f.p.hasText("Sürüm 3.3.0"), c.footer) << c.H;
@@ -126,7 +126,7 @@ TEST(DrawScreen, HitListPerPageInRegistrationOrder) {
     const std::array<names, 8> expected = {
         names{"adapter:Ethernet", "adapter:Wi-Fi", "adapter:vEthernet (WSL)"},
         // The traffic bars are 236 px tall: room for two rows.
-        names{"adapter:Ethernet", "adapter:Wi-Fi", "alladapters"},
+        names{"adapter:Ethernet", "adapter:Wi-Fi", "adapter:"},
         names{"scan"},
         names{"ping", "dns", "trace", "port"},
         names{"export:html", "export:csv", "export:json", "openreports"},
@@ -156,16 +156,16 @@ TEST(DrawScreen, SizeGuard) {
             ASSERT_EQ(f.p.calls.size(), 2u) << c.W << "x" << c.H;
             EXPECT_EQ(f.p.calls[0].kind, drawKind::box);
             EXPECT_EQ(rectOf(f.p.calls[0]), (rect{0, 0, c.W, c.H}));
-            EXPECT_EQ(f.p.calls[0].colour, colorPage);
+            EXPECT_EQ(f.p.calls[0].colour, normalPalette().page);
             const drawCall t = f.p.calls[1];
             EXPECT_EQ(t.text, "Pencereyi biraz büyütün");
             EXPECT_EQ(rectOf(t), (rect{24, 20, c.W - 30, 80}));
             EXPECT_EQ(t.size, 20);
             EXPECT_TRUE(t.bold);
-            EXPECT_TRUE(f.ui.buttons.empty());
+            EXPECT_TRUE(targetsOf(f.ui).empty());
         } else {
             EXPECT_FALSE(f.p.hasText("Pencereyi biraz büyütün"));
-            EXPECT_EQ(f.ui.buttons.size(), size_t(kTabCount) + 4);
+            EXPECT_EQ(targetsOf(f.ui).size(), size_t(kTabCount) + 4);
         }
     }
 }
@@ -173,9 +173,9 @@ TEST(DrawScreen, SizeGuard) {
 TEST(DrawScreen, GuardEmptiesTheTargetsOfTheFrameBefore) {
     Frame f(3);
     f.paint(1230, 805);
-    ASSERT_FALSE(f.ui.buttons.empty());
+    ASSERT_FALSE(targetsOf(f.ui).empty());
     f.paint(700, 805);
-    EXPECT_TRUE(f.ui.buttons.empty());
+    EXPECT_TRUE(targetsOf(f.ui).empty());
 }
 
 TEST(DrawScreen, WaitingCardOnTheLivePagesOnly) {
@@ -194,7 +194,7 @@ TEST(DrawScreen, WaitingCardOnTheLivePagesOnly) {
             EXPECT_EQ(f.p.hasText("Windows ağ ölçümleri alınıyor…"), waiting) << tab;
             EXPECT_EQ(f.p.hasText("Rapor kaydedildi: C:\\r.html"), !waiting) << tab;
             if (!waiting) continue;
-            EXPECT_EQ(f.ui.buttons.size(), size_t(kTabCount));
+            EXPECT_EQ(targetsOf(f.ui).size(), size_t(kTabCount));
             const drawCall card = f.rounds(17).at(0);
             EXPECT_EQ(rectOf(card), (rect{238, 159, 964, 128}));
             EXPECT_EQ(rectOf(f.p.texts("Windows ağ ölçümleri alınıyor…").at(0)),
@@ -220,10 +220,10 @@ TEST(DrawScreen, HeaderIconOrMonogram) {
         if (icon != 0) continue;
         EXPECT_EQ(rectOf(monogram[0]), (rect{34, 17, 40, 45}));
         EXPECT_EQ(monogram[0].size, 31);
-        EXPECT_EQ(monogram[0].colour, colorCard);
+        EXPECT_EQ(monogram[0].colour, normalPalette().card);
         const drawCall square = f.rounds(13).at(0);
         EXPECT_EQ(rectOf(square), (rect{24, 16, 49, 48}));
-        EXPECT_EQ(square.colour, colorAccent);
+        EXPECT_EQ(square.colour, normalPalette().accent);
     }
 }
 
@@ -238,7 +238,7 @@ TEST(DrawScreen, HeaderAndFooterFollowTheWidthAndHeight) {
     EXPECT_EQ(rectOf(f.p.texts("Rurozi ve Ağ Zirazu").at(0)), (rect{21, 630, 180, 24}));
     const drawCall version = f.p.texts("Sürüm 3.3.0").at(0);
     EXPECT_EQ(rectOf(version), (rect{21, 653, 180, 22}));
-    EXPECT_EQ(version.colour, colorVersion);
+    EXPECT_EQ(version.colour, normalPalette().version);
     const auto boxes = f.p.of(drawKind::box);
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(rectOf(boxes[0]), (rect{0, 0, 1000, 700}));
@@ -257,10 +257,10 @@ TEST(DrawScreen, StatusBannerIsPaintedLastAndOnlyWhenSet) {
         ASSERT_GE(calls.size(), 2u);
         const drawCall band = calls[calls.size() - 2], text = calls.back();
         EXPECT_EQ(rectOf(band), (rect{238, 738, 964, 28}));
-        EXPECT_EQ(band.colour, colorHighlight);
+        EXPECT_EQ(band.colour, normalPalette().highlight);
         EXPECT_EQ(text.text, status);
         EXPECT_EQ(rectOf(text), (rect{251, 738, 940, 28}));
-        EXPECT_EQ(text.colour, colorTeal);
+        EXPECT_EQ(text.colour, normalPalette().teal);
     }
 }
 

@@ -41,8 +41,8 @@ const screen kScreens[] = {
                                                          "rurozi-raporu-20250305-140651.html");
      }},
     {"tab5.png", 5, 1230, 805, nothing},
-    {"tab6.png", kUsageTab, 1230, 805, nothing},
-    {"tab7.png", kConnectionsTab, 1230, 805, nothing},
+    {"tab6.png", tabIndex(Tab::usage), 1230, 805, nothing},
+    {"tab7.png", tabIndex(Tab::connections), 1230, 805, nothing},
     {"overview-770x580.png", 0, 770, 580, nothing},
     {"traffic-770x580.png", 1, 770, 580, nothing},
     {"traffic-selected.png", 1, 1230, 805,
@@ -55,9 +55,9 @@ const screen kScreens[] = {
     {"traffic-144dpi.png", 1, 1230, 805, nothing, true, 144},
     {"tests-144dpi.png", 3, 1230, 805, nothing, true, 144},
     {"overview-770x580-144dpi.png", 0, 770, 580, nothing, true, 144},
-    {"connections-details.png", kConnectionsTab, 1230, 805,
+    {"connections-details.png", tabIndex(Tab::connections), 1230, 805,
      [](DesktopState& ui, App&) { ui.connections.selectedPid = 7124; }},
-    {"connections-details-770x580-144dpi.png", kConnectionsTab, 770, 580,
+    {"connections-details-770x580-144dpi.png", tabIndex(Tab::connections), 770, 580,
      [](DesktopState& ui, App&) { ui.connections.selectedPid = 1832; }, true, 144},
 };
 
@@ -84,7 +84,7 @@ std::vector<screen> quotaScreens() {
     for (const int32_t dpi : {96, 144})
         for (const auto& [W, H] : {std::pair{770, 580}, std::pair{1230, 805}, std::pair{1920, 1080}})
             for (const auto& [name, prepare] : states)
-                out.push_back({formatText("%s-%dx%d-%ddpi.png", name, int(W), int(H), int(dpi)), kUsageTab, W, H,
+                out.push_back({formatText("%s-%dx%d-%ddpi.png", name, int(W), int(H), int(dpi)), tabIndex(Tab::usage), W, H,
                                prepare, true, dpi});
     return out;
 }
@@ -106,14 +106,14 @@ std::vector<screen> pageScreens() {
 bool writeLetterSheet() {
     offscreenBitmap bmp(900, 620);
     if (!bmp.ok()) return false;
-    bmp.fill(colorCard);
+    bmp.fill(normalPalette().card);
     gdiPainter p(bmp.dc());
     int32_t y = 6;
     for (const int64_t size : {10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 22, 26, 31}) {
         for (const bool bold : {false, true})
             p.text(bold ? 450 : 10, y, 440, int32_t(size) + 18,
                    formatText("%d: İĞÜŞÖÇ ığüşöç İşletim Ağ ◉⌁▣◇▤⚙⇅⇄ ● • · →", int(size)), size, bold,
-                   colorText);
+                   normalPalette().text);
         y += int32_t(size) + 18;
     }
     p.cleanup();

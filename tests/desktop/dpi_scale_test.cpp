@@ -38,21 +38,22 @@ TEST(DpiScale, RectanglesThatMeetStillMeet) {
 TEST(DpiScale, AClickMappedBackLandsInTheSameTarget) {
     for (const int32_t dpi : kDpis) {
         const dpiScale s(dpi);
-        DesktopState ui;
-        for (const pixelRect& r : kRects) ui.click(std::to_string(r.x), r.x, r.y, r.w, r.h);
+        ElementList ui;
+        for (const pixelRect& r : kRects)
+            addTarget(ui, Role::pushButton, std::to_string(r.x), r, SelectAdapter{std::to_string(r.x)});
         // Every physical pixel around the targets: the target whose scaled
         // rectangle holds the pixel is the one the logical hit test finds.
         for (int32_t py = s.px(-30); py < s.px(300); ++py) {
             for (int32_t px = s.px(-30); px < s.px(420); px += 3) {
-                const uiButton* expected = nullptr;
-                for (const uiButton& b : ui.buttons) {
-                    const pixelRect t = s.rect(b.x, b.y, b.w, b.h);
+                const Element* expected = nullptr;
+                for (const Element& b : ui.items()) {
+                    const pixelRect t = s.rect(b.rect);
                     if (t.x <= px && px < t.x + t.w && t.y <= py && py < t.y + t.h) {
                         expected = &b;
                         break;
                     }
                 }
-                ASSERT_EQ(ui.hit(s.logical(px), s.logical(py)), expected)
+                ASSERT_EQ(ui.target(s.logical(px), s.logical(py)), expected)
                     << dpi << ": " << px << "," << py;
             }
         }

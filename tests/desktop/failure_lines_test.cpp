@@ -20,7 +20,7 @@ AuditFailure failureAt(int minute) { return {fixture::at(2025, 3, 5, 14, minute,
 void expectFailureLine(const Frame& f, const std::string& line, const rect& at) {
     std::vector<drawCall> found;
     for (const drawCall& c : f.p.texts(line))
-        if (c.colour == colorAlert) found.push_back(c);
+        if (c.colour == normalPalette().alert) found.push_back(c);
     ASSERT_EQ(found.size(), 1u) << line;
     EXPECT_EQ(rectOf(found[0]), at);
     EXPECT_EQ(found[0].size, 12);
@@ -82,9 +82,9 @@ TEST(DrawScreen, BannerTellsEachFailedAuditOnce) {
     f.paint(1230, 805);
     EXPECT_EQ(f.ui.statusText, kLine);
     EXPECT_EQ(f.p.calls.back().text, kLine);
-    EXPECT_EQ(f.p.calls.back().colour, colorTeal);
+    EXPECT_EQ(f.p.calls.back().colour, normalPalette().teal);
 
-    f.ui.activeTab = 2;  // what "tab:2" does
+    f.ui.activeTab = Tab::windowsInfo;  // what selecting the page does
     f.ui.statusText.clear();
     f.paint(1230, 805);
     EXPECT_EQ(f.ui.statusText, "");
@@ -112,7 +112,7 @@ TEST(DrawScreen, WaitingCardSaysWhyReadingsKeepFailing) {
             f.app->live.NetFailure = c.netFailure;
             f.paint(1230, 805);
             EXPECT_TRUE(f.p.hasText(kWaiting));
-            EXPECT_EQ(f.ui.buttons.size(), size_t(kTabCount));
+            EXPECT_EQ(targetsOf(f.ui).size(), size_t(kTabCount));
             const auto lines = f.p.textsStarting("Ağ ölçümleri alınamadı");
             if (c.netFailure.empty()) {
                 EXPECT_TRUE(lines.empty());

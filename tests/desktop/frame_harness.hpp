@@ -10,6 +10,7 @@
 #include "desktop/frame.hpp"
 #include "tests/desktop/dashboard_fixture.hpp"
 #include "tests/desktop/recording_painter.hpp"
+#include "tests/desktop/targets.hpp"
 
 namespace vuko {
 
@@ -31,7 +32,8 @@ struct Frame {
     // Targets registered after the sidebar tabs.
     std::vector<std::string> pageTargets() const {
         std::vector<std::string> out;
-        for (size_t i = kTabCount; i < ui.buttons.size(); ++i) out.push_back(ui.buttons[i].name);
+        const std::vector<uiTarget> targets = targetsOf(ui);
+        for (size_t i = kTabCount; i < targets.size(); ++i) out.push_back(targets[i].name);
         return out;
     }
 

@@ -39,9 +39,9 @@ std::unique_ptr<offscreenBitmap> paintFrame(const frameShot& shot, DesktopState&
 }
 
 bool looksPainted(const offscreenBitmap& bmp, bool guarded) {
-    if (guarded) return bmp.pixel(2, 2) == colorPage;
-    return bmp.pixel(bmp.width() - 2, 2) == colorCard && bmp.pixel(5, bmp.height() - 5) == colorSidebar &&
-           bmp.countOther(238, 150, bmp.width() - 266, 200, colorPage) > 1000;
+    if (guarded) return bmp.pixel(2, 2) == normalPalette().page;
+    return bmp.pixel(bmp.width() - 2, 2) == normalPalette().card && bmp.pixel(5, bmp.height() - 5) == normalPalette().sidebar &&
+           bmp.countOther(238, 150, bmp.width() - 266, 200, normalPalette().page) > 1000;
 }
 
 bool writePng(const std::string& name, const offscreenBitmap& bmp) {

@@ -19,15 +19,15 @@ TEST(GdiPainter, BoxAndRoundFillTheirRectangleOnly) {
     ASSERT_TRUE(bmp.ok());
     bmp.fill(kWhite);
     gdiPainter p(bmp.dc());
-    p.box(10, 10, 20, 30, colorOrange);
-    p.round(50, 10, 40, 40, 12, colorAccent);
-    EXPECT_EQ(bmp.pixel(10, 10), colorOrange);
-    EXPECT_EQ(bmp.pixel(29, 39), colorOrange);
+    p.box(10, 10, 20, 30, normalPalette().orange);
+    p.round(50, 10, 40, 40, 12, normalPalette().accent);
+    EXPECT_EQ(bmp.pixel(10, 10), normalPalette().orange);
+    EXPECT_EQ(bmp.pixel(29, 39), normalPalette().orange);
     EXPECT_EQ(bmp.pixel(30, 39), kWhite);  // right and bottom edges are exclusive
     EXPECT_EQ(bmp.pixel(29, 40), kWhite);
-    EXPECT_EQ(bmp.pixel(70, 30), colorAccent);
+    EXPECT_EQ(bmp.pixel(70, 30), normalPalette().accent);
     EXPECT_EQ(bmp.pixel(50, 10), kWhite);  // the rounded corner is left out
-    EXPECT_EQ(bmp.pixel(70, 10), colorAccent);  // outline in the fill colour
+    EXPECT_EQ(bmp.pixel(70, 10), normalPalette().accent);  // outline in the fill colour
     EXPECT_EQ(p.counts().created, 3u);
     EXPECT_EQ(p.counts().deleted, 3u);
 }
@@ -37,12 +37,12 @@ TEST(GdiPainter, EmptyRectanglesCreateNothing) {
     bmp.fill(kWhite);
     gdiPainter p(bmp.dc());
     for (auto [w, h] : {std::pair{0, 10}, std::pair{10, 0}, std::pair{-3, 10}, std::pair{10, -1}}) {
-        p.box(5, 5, w, h, colorText);
-        p.round(5, 5, w, h, 4, colorText);
+        p.box(5, 5, w, h, normalPalette().text);
+        p.round(5, 5, w, h, 4, normalPalette().text);
     }
-    p.text(5, 5, 0, 20, "x", 12, false, colorText);
-    p.text(5, 5, -2, 20, "x", 12, false, colorText);
-    p.text(5, 5, 30, 20, "", 12, false, colorText);
+    p.text(5, 5, 0, 20, "x", 12, false, normalPalette().text);
+    p.text(5, 5, -2, 20, "x", 12, false, normalPalette().text);
+    p.text(5, 5, 30, 20, "", 12, false, normalPalette().text);
     EXPECT_EQ(p.counts().created, 0u);
     EXPECT_EQ(bmp.countOther(0, 0, 40, 40, kWhite), 0);
 }
@@ -50,12 +50,12 @@ TEST(GdiPainter, EmptyRectanglesCreateNothing) {
 TEST(GdiPainter, OneFontPerSizeAndWeightPerFrame) {
     offscreenBitmap bmp(200, 40);
     gdiPainter p(bmp.dc());
-    for (int i = 0; i < 10; ++i) p.text(0, 0, 200, 20, "Ağ Trafiği", 12, false, colorText);
+    for (int i = 0; i < 10; ++i) p.text(0, 0, 200, 20, "Ağ Trafiği", 12, false, normalPalette().text);
     EXPECT_EQ(p.counts().fontsCreated, 1u);
     EXPECT_NE(p.font(12, false), p.font(12, true));
     EXPECT_EQ(p.counts().fontsCreated, 2u);
     // Zero height still draws: DrawTextW gets the call.
-    p.text(0, 10, 200, 0, "x", 14, true, colorText);
+    p.text(0, 10, 200, 0, "x", 14, true, normalPalette().text);
     EXPECT_EQ(p.counts().fontsCreated, 3u);
 }
 
@@ -139,15 +139,15 @@ TEST(GdiPainter, TextRules) {
         a.fill(kWhite);
         b.fill(kWhite);
         gdiPainter pa(a.dc()), pb(b.dc());
-        pa.text(5, 0, 190, 30, c.first, 14, false, colorText);
-        pb.text(5, 0, 190, 30, c.second, 14, false, colorText);
+        pa.text(5, 0, 190, 30, c.first, 14, false, normalPalette().text);
+        pb.text(5, 0, 190, 30, c.second, 14, false, normalPalette().text);
         EXPECT_EQ(a.rgb() == b.rgb(), c.alike) << c.second;
         EXPECT_GT(a.countOther(0, 0, 200, 30, kWhite), 20);
     }
     offscreenBitmap amp(40, 30);
     amp.fill(kWhite);
     gdiPainter p(amp.dc());
-    p.text(5, 0, 30, 30, "&", 16, true, colorText);
+    p.text(5, 0, 30, 30, "&", 16, true, normalPalette().text);
     EXPECT_GT(amp.countOther(0, 0, 40, 30, kWhite), 5);
 }
 
@@ -156,7 +156,7 @@ TEST(GdiPainter, LongTextStaysInItsRectangleOnOneLine) {
     bmp.fill(kWhite);
     gdiPainter p(bmp.dc());
     p.text(20, 30, 100, 24, "Yönetici izniyle kur / güncelle ve çok daha uzun bir metin", 13, true,
-           colorText);
+           normalPalette().text);
     const int64_t inside = bmp.countOther(20, 30, 100, 24, kWhite);
     EXPECT_GT(inside, 50);
     EXPECT_EQ(bmp.countOther(0, 0, 300, 100, kWhite), inside);
@@ -177,15 +177,15 @@ TEST(GdiPainter, ScaledRectanglesMeetWithoutGapOrOverlap) {
         ASSERT_TRUE(bmp.ok());
         bmp.fill(kWhite);
         gdiPainter p(bmp.dc(), dpi);
-        p.box(10, 10, 21, 33, colorOrange);
-        p.box(31, 10, 7, 33, colorAccent);  // meets the first on the right
-        p.box(10, 43, 28, 5, colorText);    // and both from below
+        p.box(10, 10, 21, 33, normalPalette().orange);
+        p.box(31, 10, 7, 33, normalPalette().accent);  // meets the first on the right
+        p.box(10, 43, 28, 5, normalPalette().text);    // and both from below
         const int32_t left = s.px(10), mid = s.px(31), right = s.px(38);
         const int32_t top = s.px(10), seam = s.px(43), bottom = s.px(48);
-        EXPECT_EQ(bmp.pixel(mid - 1, top), colorOrange) << dpi;
-        EXPECT_EQ(bmp.pixel(mid, top), colorAccent) << dpi;
-        EXPECT_EQ(bmp.pixel(mid, seam - 1), colorAccent) << dpi;
-        EXPECT_EQ(bmp.pixel(mid, seam), colorText) << dpi;
+        EXPECT_EQ(bmp.pixel(mid - 1, top), normalPalette().orange) << dpi;
+        EXPECT_EQ(bmp.pixel(mid, top), normalPalette().accent) << dpi;
+        EXPECT_EQ(bmp.pixel(mid, seam - 1), normalPalette().accent) << dpi;
+        EXPECT_EQ(bmp.pixel(mid, seam), normalPalette().text) << dpi;
         EXPECT_EQ(bmp.pixel(right, top), kWhite) << dpi;
         EXPECT_EQ(bmp.pixel(left, bottom), kWhite) << dpi;
         // Together they fill exactly the scaled outer rectangle.
@@ -203,8 +203,8 @@ TEST(GdiPainter, TextAndLinesGrowWithTheDpi) {
         text.fill(kWhite);
         line.fill(kWhite);
         gdiPainter p(text.dc(), dpi), q(line.dc(), dpi);
-        p.text(5, 0, 190, 40, "ÇĞ gy", 20, true, colorText);
-        q.line(5, 20, 35, 20, colorText, 1);
+        p.text(5, 0, 190, 40, "ÇĞ gy", 20, true, normalPalette().text);
+        q.line(5, 20, 35, 20, normalPalette().text, 1);
         const int32_t rows = inkRows(text);
         if (dpi == 96) {
             rows96 = rows;
@@ -221,8 +221,8 @@ TEST(GdiPainter, TabsAreSpacesAndControlsAreNotDrawn) {
     a.fill(kWhite);
     b.fill(kWhite);
     gdiPainter pa(a.dc()), pb(b.dc());
-    pa.text(5, 0, 290, 30, "Sent\t= 4\x01\x7f", 14, false, colorText);
-    pb.text(5, 0, 290, 30, "Sent    = 4", 14, false, colorText);
+    pa.text(5, 0, 290, 30, "Sent\t= 4\x01\x7f", 14, false, normalPalette().text);
+    pb.text(5, 0, 290, 30, "Sent    = 4", 14, false, normalPalette().text);
     EXPECT_EQ(a.rgb(), b.rgb());
 }
 

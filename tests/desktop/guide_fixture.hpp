@@ -242,7 +242,7 @@ inline std::unique_ptr<App> laptopApp() {
 }
 
 inline void fillState(DesktopState& ui, int64_t tab) {
-    ui.activeTab = tab;
+    ui.activeTab = *tabAt(tab);
     ui.trafficHistory = trafficHistory();
     ui.lastTrafficAt = now();
     ui.diagOutput = kPingOutput;

@@ -61,16 +61,16 @@ const guideScreen kScreens[] = {
     {"tab3.png", 3, kGuideHeight, nothing, testBoxes},
     {"tab4.png", 4, kGuideHeight, nothing, nullptr},
     {"tab5.png", 5, kGuideHeight, nothing, nullptr},
-    {"tab6.png", kUsageTab, kGuideHeight, nothing, nullptr},
-    {"tab7.png", kConnectionsTab, kGuideHeight, nothing, nullptr},
+    {"tab6.png", tabIndex(Tab::usage), kGuideHeight, nothing, nullptr},
+    {"tab7.png", tabIndex(Tab::connections), kGuideHeight, nothing, nullptr},
     // Opened with Wi-Fi chosen on the traffic page, so the form offers it.
-    {"quota-form.png", kUsageTab, kGuideHeight,
+    {"quota-form.png", tabIndex(Tab::usage), kGuideHeight,
      [](DesktopState& ui) {
          ui.selectedAdapter = "Wi-Fi";
          ui.quotaForm.open = true;
      },
      quotaBoxes},
-    {"connections-details.png", kConnectionsTab, kGuideHeight,
+    {"connections-details.png", tabIndex(Tab::connections), kGuideHeight,
      [](DesktopState& ui) { ui.connections.selectedPid = 9316; }, nullptr},
 };
 

@@ -11,7 +11,7 @@ TEST(KeyCommand, TheDashboardKeys) {
     struct Case {
         keyPress key;
         int64_t tab;
-        const char* command;
+        const char* command;  // its key; empty: none
     };
     const auto ctrl = [](uint32_t key, bool shift = false) {
         return keyPress{key, true, shift, false, keyFocus::window};
@@ -37,7 +37,6 @@ TEST(KeyCommand, TheDashboardKeys) {
         {ctrl('C'), 3, ""},
         {keyPress{'C', true, false, false, keyFocus::targetBox}, 7, ""},
         {ctrl(kTab, true), 3, "tab:2"},
-        {ctrl(kTab), 42, "tab:1"},  // an unknown tab counts as the first
         // Ctrl+Alt is AltGr on many layouts, which types a character.
         {keyPress{'3', true, false, true, keyFocus::targetBox}, 3, ""},
         {plain(kReturn, keyFocus::targetBox), 3, "ping"},
@@ -55,9 +54,38 @@ TEST(KeyCommand, TheDashboardKeys) {
         {keyPress{kEscape, false, false, false, keyFocus::window, true}, 6, "quota:close"},
         {plain(kEscape, keyFocus::window), 6, "hide"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(keyCommand(c.key, c.tab), c.command)
+    for (const Case& c : cases) {
+        const std::optional<Command> command = keyCommand(c.key, *tabAt(c.tab));
+        EXPECT_EQ(command ? commandKey(*command) : std::string(), c.command)
             << c.key.key << (c.key.ctrl ? " ctrl" : "") << (c.key.shift ? " shift" : "");
+    }
+}
+
+TEST(FocusKey, TabArrowsSpaceAndEnterMoveTheFocusOnlyWhereTheyAreNotTyping) {
+    constexpr uint32_t kSpace = 0x20, kUp = 0x26, kDown = 0x28;
+    struct Case {
+        keyPress key;
+        focusKey move;
+    };
+    const Case cases[] = {
+        {{kTab, false, false, false, keyFocus::window}, focusKey::next},
+        {{kTab, false, true, false, keyFocus::window}, focusKey::previous},
+        // Tab leaves an edit box too, to the next stop.
+        {{kTab, false, false, false, keyFocus::portBox}, focusKey::next},
+        {{kTab, false, true, false, keyFocus::quotaLimitBox}, focusKey::previous},
+        {{kTab, true, false, false, keyFocus::window}, focusKey::none},  // Ctrl+Tab: the next page
+        {{kUp, false, false, false, keyFocus::window}, focusKey::up},
+        {{kDown, false, false, false, keyFocus::window}, focusKey::down},
+        {{kSpace, false, false, false, keyFocus::window}, focusKey::press},
+        {{kReturn, false, false, false, keyFocus::window}, focusKey::press},
+        // In an edit box Space types and Enter runs the box's own command.
+        {{kSpace, false, false, false, keyFocus::targetBox}, focusKey::none},
+        {{kReturn, false, false, false, keyFocus::targetBox}, focusKey::none},
+        {{kDown, false, false, false, keyFocus::portBox}, focusKey::none},
+        {{'A', false, false, false, keyFocus::window}, focusKey::none},
+        {{kDown, false, false, true, keyFocus::window}, focusKey::none},
+    };
+    for (const Case& c : cases) EXPECT_EQ(focusKeyOf(c.key), c.move) << c.key.key << " " << int(c.key.focus);
 }
 
 }  // namespace

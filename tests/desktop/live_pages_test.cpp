@@ -19,7 +19,7 @@ size_t seriesSegments(const Frame& f) {
 bool anyHighlightedRow(const Frame& f) {
     const auto rounds = f.p.of(drawKind::round);
     return std::any_of(rounds.begin(), rounds.end(), [](const drawCall& c) {
-        return c.colour == colorHighlight && c.corner == 8;
+        return c.colour == normalPalette().highlight && c.corner == 8;
     });
 }
 
@@ -57,8 +57,8 @@ TEST(TrafficPage, SelectionNarrowsCardsChartsAndBottomLine) {
         EXPECT_EQ(seriesSegments(f), c.segments) << c.selected;
         EXPECT_EQ(f.p.texts("Canlı ağ ölçümleri toplanıyor…").size(), c.segments ? 0u : 2u);
         EXPECT_EQ(anyHighlightedRow(f), c.highlighted) << c.selected;
-        const uiButton& all = f.ui.buttons.back();
-        EXPECT_EQ(all.name, "alladapters");
+        const uiTarget all = targetsOf(f.ui).back();
+        EXPECT_EQ(all.name, "adapter:");
         EXPECT_EQ((rect{all.x, all.y, all.w, all.h}), (rect{1053, 763, 147, 28}));
     }
 }

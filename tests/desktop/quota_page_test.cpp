@@ -23,14 +23,15 @@ constexpr clientSize kSizes[] = {{770, 580}, {1230, 805}, {1920, 1080}};
 std::string sizeName(const clientSize& s) { return std::to_string(s.W) + "x" + std::to_string(s.H); }
 
 struct QuotaFrame : Frame {
-    QuotaFrame() : Frame(kUsageTab) {}
+    QuotaFrame() : Frame(tabIndex(Tab::usage)) {}
 
     // The card that holds the "Kotayı ayarla" target.
     drawCall card() const {
-        const auto target = std::find_if(ui.buttons.begin(), ui.buttons.end(),
-                                         [](const uiButton& b) { return b.name == "quota:open"; });
+        const std::vector<uiTarget> targets = targetsOf(ui);
+        const auto target = std::find_if(targets.begin(), targets.end(),
+                                         [](const uiTarget& b) { return b.name == "quota:open"; });
         for (const drawCall& c : rounds(16))
-            if (target != ui.buttons.end() && c.h == 107 && target->x > c.x && target->x < c.x + c.w) return c;
+            if (target != targets.end() && c.h == 107 && target->x > c.x && target->x < c.x + c.w) return c;
         return {};
     }
     std::vector<drawCall> textsIn(const drawCall& r) const {
@@ -119,7 +120,7 @@ TEST(QuotaCard, TheCyclesFiguresFromTheSameDays) {
                              "Günde en çok 877.5 MB · bu hızla dönem sonunda 32.3 GB"})
         EXPECT_TRUE(f.p.hasText(text)) << text;
     // Heading over the limit: the pace in the warning colour.
-    EXPECT_EQ(f.p.texts("Günde en çok 877.5 MB · bu hızla dönem sonunda 32.3 GB").at(0).colour, colorWarning);
+    EXPECT_EQ(f.p.texts("Günde en çok 877.5 MB · bu hızla dönem sonunda 32.3 GB").at(0).colour, normalPalette().warning);
 
     // Narrower cards say the same shorter, never cut.
     QuotaFrame small;
@@ -139,10 +140,10 @@ TEST(QuotaCard, TheBarIsGreenThenTheWarningThenTheAlertColour) {
         const char* left;
         double fill;  // of the 434-pixel track: used (21.43 GB) / limit
     } cases[] = {
-        {30, colorGreen, "%71", "Kalan 8.6 GB · 10 gün kaldı", 310},
-        {26.8, colorGreen, "%79", "Kalan 5.4 GB · 10 gün kaldı", 347},  // 79.97 %: not yet 80
-        {25, colorWarning, "%85", "Kalan 3.6 GB · 10 gün kaldı", 372},
-        {20, colorAlert, "%107", "Kota 1.4 GB aşıldı · 10 gün kaldı", 434},  // full, not past it
+        {30, normalPalette().green, "%71", "Kalan 8.6 GB · 10 gün kaldı", 310},
+        {26.8, normalPalette().green, "%79", "Kalan 5.4 GB · 10 gün kaldı", 347},  // 79.97 %: not yet 80
+        {25, normalPalette().warning, "%85", "Kalan 3.6 GB · 10 gün kaldı", 372},
+        {20, normalPalette().alert, "%107", "Kota 1.4 GB aşıldı · 10 gün kaldı", 434},  // full, not past it
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.limit);
@@ -151,17 +152,17 @@ TEST(QuotaCard, TheBarIsGreenThenTheWarningThenTheAlertColour) {
         f.paint(1230, 805);
         const std::vector<drawCall> bar = f.bar();
         ASSERT_EQ(bar.size(), 2u);
-        EXPECT_EQ(bar[0].colour, colorBarTrack);
+        EXPECT_EQ(bar[0].colour, normalPalette().barTrack);
         EXPECT_EQ(bar[1].colour, c.bar);
         EXPECT_EQ(bar[0].w, 434);
         EXPECT_NEAR(bar[1].w, c.fill, 1.0);
         EXPECT_TRUE(f.p.hasText(c.percent)) << c.percent;
         EXPECT_TRUE(f.p.hasText(c.left)) << c.left;
     }
-    EXPECT_EQ(quotaColour(0.7999), colorGreen);
-    EXPECT_EQ(quotaColour(0.8), colorWarning);
-    EXPECT_EQ(quotaColour(0.9999), colorWarning);
-    EXPECT_EQ(quotaColour(1.0), colorAlert);
+    EXPECT_EQ(quotaColour(normalPalette(), 0.7999), normalPalette().green);
+    EXPECT_EQ(quotaColour(normalPalette(), 0.8), normalPalette().warning);
+    EXPECT_EQ(quotaColour(normalPalette(), 0.9999), normalPalette().warning);
+    EXPECT_EQ(quotaColour(normalPalette(), 1.0), normalPalette().alert);
 }
 
 TEST(QuotaCard, NoEstimateOnTheFirstDayAndAnAdaptersQuotaSaysWhichAdapter) {
@@ -204,14 +205,14 @@ TEST(QuotaForm, InPlaceOfTheChartsWithItsBoxesClearOfEveryText) {
         const drawCall& form = forms[0];
         EXPECT_EQ(rectOf(form), (rect{238, kUsageChartsTop, s.W - 266, std::max(s.H - 390, 195)}));
         EXPECT_EQ(f.pageTargets(), (std::vector<std::string>{"quota:open", "quota:adapter:", "quota:adapter:Wi-Fi",
-                                                             "quota:save", "quota:close", "alladapters"}));
+                                                             "quota:save", "quota:close", "adapter:"}));
         std::vector<drawCall> placed;  // the boxes and the form's targets
         for (const pixelRect& b : {kQuotaLimitBoxRect, kQuotaStartDayBoxRect}) {
             drawCall c;
             c.x = b.x, c.y = b.y, c.w = b.w, c.h = b.h;
             placed.push_back(c);
         }
-        for (const uiButton& b : f.ui.buttons)
+        for (const uiTarget& b : targetsOf(f.ui))
             if (b.name.rfind("quota:", 0) == 0 && b.name != "quota:open") {
                 drawCall c;
                 c.x = b.x, c.y = b.y, c.w = b.w, c.h = b.h, c.text = b.name;
@@ -244,7 +245,7 @@ TEST(QuotaForm, ARefusedEntrySaysWhatIsAccepted) {
             for (const std::string& way : *ways)
                 for (const drawCall& c : f.p.texts(way)) said.push_back(c);
             ASSERT_EQ(said.size(), 1u) << ways->back();
-            EXPECT_EQ(said[0].colour, colorAlert);
+            EXPECT_EQ(said[0].colour, normalPalette().alert);
             EXPECT_TRUE(said[0].whole) << said[0].text;
             EXPECT_NE(said[0].text.find(ways == &kQuotaLimitRefusal ? "1000000" : "28"), std::string::npos);
         }

@@ -28,7 +28,7 @@ TEST(RepaintRule, OnlyAChangeToWhatThePageShowsPaintsAgain) {
     const Change changes[] = {
         {"nothing", [](DesktopState&, App&, int32_t&, int32_t&) {}, {}},
         {"a monitor pass", [](DesktopState&, App& app, int32_t&, int32_t&) { app.liveChanged(); },
-         {0, 1, kUsageTab}},
+         {0, 1, tabIndex(Tab::usage)}},
         {"an audit started, failed or saved", [](DesktopState&, App& app, int32_t&, int32_t&) { app.changed(); },
          everyPage()},
         {"a network test's output", [](DesktopState& ui, App&, int32_t&, int32_t&) { finishNetworkTest(ui, "ok"); },
@@ -36,14 +36,15 @@ TEST(RepaintRule, OnlyAChangeToWhatThePageShowsPaintsAgain) {
         {"the client size", [](DesktopState&, App&, int32_t& W, int32_t&) { W += 1; }, everyPage()},
         {"the client height", [](DesktopState&, App&, int32_t&, int32_t& H) { H -= 10; }, everyPage()},
         {"the DPI", [](DesktopState& ui, App&, int32_t&, int32_t&) { ui.dpi = 144; }, everyPage()},
-        {"another page", [](DesktopState& ui, App&, int32_t&, int32_t&) { ui.activeTab = (ui.activeTab + 1) % kTabCount; },
+        {"high contrast", [](DesktopState& ui, App&, int32_t&, int32_t&) { ui.highContrast = true; }, everyPage()},
+        {"another page", [](DesktopState& ui, App&, int32_t&, int32_t&) { ui.activeTab = tabAfter(ui.activeTab, 1); },
          everyPage()},
     };
     for (const Change& c : changes) {
         for (int64_t tab = 0; tab < kTabCount; ++tab) {
             DesktopState ui;
             App app("unused");
-            ui.activeTab = tab;
+            ui.activeTab = *tabAt(tab);
             int32_t W = 1230, H = 805;
             RepaintRule rule;
             EXPECT_TRUE(rule.due(frameInputs(ui, app, W, H))) << "nothing painted yet";

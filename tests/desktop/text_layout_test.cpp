@@ -37,7 +37,7 @@ void expectWholeFiguresAndApartTexts(const Frame& f, const std::string& where) {
         EXPECT_LE(measured(c), c.w) << where << ": " << c.text << " at " << c.size;
     }
     for (const drawCall& card : f.p.of(drawKind::round)) {
-        if (card.colour != colorCard) continue;
+        if (card.colour != normalPalette().card) continue;
         std::vector<drawCall> texts;
         for (const drawCall& c : f.p.of(drawKind::text))
             if (inside(c, card)) texts.push_back(c);

@@ -65,7 +65,7 @@ TEST(UsageView, OneAdapterAndNoData) {
 }
 
 struct UsageFrame : Frame {
-    UsageFrame() : Frame(kUsageTab) {}
+    UsageFrame() : Frame(tabIndex(Tab::usage)) {}
 
     std::vector<drawCall> bars(colorRef colour) const {
         std::vector<drawCall> out;
@@ -86,16 +86,16 @@ TEST(UsagePage, CardsShowTodayThisMonthAndTheQuota) {
     EXPECT_EQ(rectOf(cards[2]), (rect{734, 159, 468, 107}));  // the quota, to the page's right edge
     for (const char* figure : {"165.0 MB", "↓ 150.0 MB", "↑ 15.0 MB", "1.9 GB", "↓ 1.7 GB", "↑ 175.0 MB"})
         EXPECT_TRUE(f.p.hasText(figure)) << figure;
-    EXPECT_EQ(f.p.texts("↓ 150.0 MB").at(0).colour, colorAccent);
-    EXPECT_EQ(f.p.texts("↑ 15.0 MB").at(0).colour, colorOrange);
+    EXPECT_EQ(f.p.texts("↓ 150.0 MB").at(0).colour, normalPalette().accent);
+    EXPECT_EQ(f.p.texts("↑ 15.0 MB").at(0).colour, normalPalette().orange);
     EXPECT_EQ(f.pageTargets(), (std::vector<std::string>{"quota:open"}));
 }
 
 TEST(UsagePage, ThirtyStackedBarsScaledToTheLargestDay) {
     UsageFrame f;
     f.paint(1230, 805);
-    const auto received = f.bars(colorAccent);
-    const auto sent = f.bars(colorOrange);
+    const auto received = f.bars(normalPalette().accent);
+    const auto sent = f.bars(normalPalette().orange);
     ASSERT_EQ(received.size(), 30u);
     ASSERT_EQ(sent.size(), 30u);
     // Plot from y = 356 to the base line at 671: 315 px for 3355 MiB.
@@ -139,7 +139,7 @@ TEST(UsagePage, TheSelectedAdapterFiltersThePage) {
     EXPECT_TRUE(f.p.hasText("55.0 MB"));
     EXPECT_FALSE(f.p.hasText("165.0 MB"));
     EXPECT_FALSE(f.p.textsStarting("Wi-Fi").empty());
-    EXPECT_EQ(f.pageTargets(), (std::vector<std::string>{"quota:open", "alladapters"}));
+    EXPECT_EQ(f.pageTargets(), (std::vector<std::string>{"quota:open", "adapter:"}));
 }
 
 bool intersects(const drawCall& a, const drawCall& b) {

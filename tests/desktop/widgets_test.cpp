@@ -7,6 +7,7 @@
 #include "desktop/palette.hpp"
 #include "desktop/widgets.hpp"
 #include "tests/desktop/recording_painter.hpp"
+#include "tests/desktop/targets.hpp"
 
 namespace vuko {
 namespace {
@@ -41,26 +42,28 @@ TEST(DetailLine, LabelTakesAThirdAndTheValueTwoThirdsOfTheWholeWidth) {
     };
     for (const Case c : {Case{461, 153, 299}, Case{920, 306, 605}, Case{3, 1, -6}}) {
         recordingPainter p;
-        detailLine(p, 259, 181, c.w, "İşletim Rurozii", "Windows 11 Pro");
+        DesktopState ui;
+        detailLine(p, ui, 259, 181, c.w, "İşletim Rurozii", "Windows 11 Pro");
         ASSERT_EQ(p.calls.size(), 3u) << c.w;
         const drawCall label = p.calls[0], value = p.calls[1], divider = p.calls[2];
         EXPECT_EQ(label.text, "İşletim Rurozii");
         EXPECT_EQ((std::array{label.x, label.y, label.w, label.h}),
                   (std::array{259, 181, c.q, 29}));
         EXPECT_FALSE(label.bold);
-        EXPECT_EQ(label.colour, colorMuted);
+        EXPECT_EQ(label.colour, normalPalette().muted);
         EXPECT_EQ((std::array{value.x, value.w}), (std::array{259 + c.q, c.valueWidth}));
         EXPECT_TRUE(value.bold);
         EXPECT_EQ((std::array{divider.x, divider.y, divider.x2(), divider.y2(), divider.width}),
                   (std::array{259, 213, 259 + c.w, 213, 1}));
-        EXPECT_EQ(divider.colour, colorLine);
+        EXPECT_EQ(divider.colour, normalPalette().line);
     }
 }
 
 TEST(DetailLine, PaintsNothingForPlaceholderValues) {
     for (const char* value : {"", "   ", "Bilinmiyor", "null", "—", "-"}) {
         recordingPainter p;
-        detailLine(p, 259, 181, 461, "GPU", value);
+        DesktopState ui;
+        detailLine(p, ui, 259, 181, 461, "GPU", value);
         EXPECT_TRUE(p.calls.empty()) << value;
     }
 }
@@ -68,14 +71,15 @@ TEST(DetailLine, PaintsNothingForPlaceholderValues) {
 TEST(MiniMetric, KeepsItsHeightWithoutNote) {
     for (const char* sub : {"", "Tüm adaptörler"}) {
         recordingPainter p;
-        miniMetric(p, 238, 159, 243, "İndirme", "38.42 Mbps", colorAccent, sub);
+        DesktopState ui;
+        miniMetric(p, ui, 238, 159, 243, "İndirme", "38.42 Mbps", normalPalette().accent, sub);
         const auto rounds = p.of(drawKind::round);
         ASSERT_EQ(rounds.size(), 2u);
         EXPECT_EQ((std::array{rounds[0].x, rounds[0].y, rounds[0].w, rounds[0].h, rounds[0].corner}),
                   (std::array{238, 159, 243, 107, 16}));
         EXPECT_EQ((std::array{rounds[1].x, rounds[1].y, rounds[1].w, rounds[1].h}),
                   (std::array{255, 178, 5, 21}));
-        EXPECT_EQ(rounds[1].colour, colorAccent);
+        EXPECT_EQ(rounds[1].colour, normalPalette().accent);
         EXPECT_EQ(p.of(drawKind::text).size(), sub[0] ? 3u : 2u);
         const drawCall value = p.texts("38.42 Mbps").at(0);
         EXPECT_EQ((std::array{value.x, value.y, value.w, value.h}), (std::array{255, 200, 211, 37}));
@@ -86,7 +90,8 @@ TEST(MiniMetric, KeepsItsHeightWithoutNote) {
 TEST(Chart, TooSmallPaintsNothing) {
     for (auto [w, h] : {std::pair{129, 300}, std::pair{300, 99}}) {
         recordingPainter p;
-        chart(p, 238, 286, w, h, {point(1, 2), point(3, 4)}, "x");
+        DesktopState ui;
+        chart(p, ui, 238, 286, w, h, {point(1, 2), point(3, 4)}, "x");
         EXPECT_TRUE(p.calls.empty());
     }
 }
@@ -94,7 +99,8 @@ TEST(Chart, TooSmallPaintsNothing) {
 TEST(Chart, FewerThanTwoPointsShowsGridAndWaitingTextOnly) {
     for (size_t n : {0u, 1u}) {
         recordingPainter p;
-        chart(p, 238, 286, 337, 195, std::vector<trafficPoint>(n, point(5, 1)), "Canlı");
+        DesktopState ui;
+        chart(p, ui, 238, 286, 337, 195, std::vector<trafficPoint>(n, point(5, 1)), "Canlı");
         const auto grid = p.of(drawKind::line);
         ASSERT_EQ(grid.size(), 5u);
         // Grid rows at y + 52 + ((h − 81)·k) / 4: 114·k / 4 = 0, 28, 57, 85, 114.
@@ -114,34 +120,51 @@ TEST(Chart, FewerThanTwoPointsShowsGridAndWaitingTextOnly) {
 
 TEST(Chart, AllZeroSeriesLieOnTheBaselineWithScaleOnePointOne) {
     recordingPainter p;
-    chart(p, 238, 286, 337, 195, std::vector<trafficPoint>(4, point(0, 0)), "Trafik");
+    DesktopState ui;
+    chart(p, ui, 238, 286, 337, 195, std::vector<trafficPoint>(4, point(0, 0)), "Trafik");
     EXPECT_TRUE(p.hasText("Tepe 1.1 Mbps"));
+    const int32_t legendRow = 286 + 195 - 21;  // the dashed swatch beside "Yükleme"
     for (const drawCall& c : p.of(drawKind::line)) {
-        if (c.width == 1) continue;
+        if (c.width == 1 || c.y == legendRow) continue;
         EXPECT_EQ(c.y, 286 + 195 - 29);
         EXPECT_EQ(c.y2(), 286 + 195 - 29);
     }
     EXPECT_EQ(seriesLines(p, 3).size(), 3u);
-    EXPECT_EQ(seriesLines(p, 2).size(), 3u);
+    // The upload line is dashed: more pieces than segments, with gaps.
+    EXPECT_GT(seriesLines(p, 2).size(), 4u);
 }
 
 TEST(Chart, PointsSpanTheGridAndScaleFromThePeak) {
     // Peak 10 → scale 11.5; ph = 114; py(v) = 452 − trunc(v / 11.5 · 114).
     recordingPainter p;
-    chart(p, 238, 286, 337, 195, {point(0, 2), point(10, 5), point(4, 0)}, "Trafik");
+    DesktopState ui;
+    chart(p, ui, 238, 286, 337, 195, {point(0, 2), point(10, 5), point(4, 0)}, "Trafik");
     EXPECT_TRUE(p.hasText("Tepe 11.5 Mbps"));
-    const auto down = seriesLines(p, 3), up = seriesLines(p, 2);
+    const auto down = seriesLines(p, 3);
+    std::vector<drawCall> up;
+    for (const drawCall& c : seriesLines(p, 2))
+        if (c.y != 286 + 195 - 21) up.push_back(c);  // not the legend's swatch
     ASSERT_EQ(down.size(), 2u);
-    ASSERT_EQ(up.size(), 2u);
+    ASSERT_GT(up.size(), 4u);
     // x = 262 + (292·i) / 2: 262, 408, 554 = x + w − 21.
     EXPECT_EQ((std::array{down[0].x, down[0].y, down[0].x2(), down[0].y2()}),
               (std::array{262, 452, 408, 452 - 99}));
     EXPECT_EQ((std::array{down[1].x, down[1].y, down[1].x2(), down[1].y2()}),
               (std::array{408, 353, 554, 452 - 39}));
-    EXPECT_EQ((std::array{up[0].y, up[0].y2(), up[1].y2()}),
-              (std::array{452 - 19, 452 - 49, 452}));
-    EXPECT_EQ(down[0].colour, colorAccent);
-    EXPECT_EQ(up[0].colour, colorOrange);
+    // Dashes along the same polyline: from its first point, never past its
+    // last, each piece starting after the one before ended.
+    EXPECT_EQ((std::array{up.front().x, up.front().y}), (std::array{262, 452 - 19}));
+    int32_t drawn = 0;
+    for (size_t i = 0; i < up.size(); ++i) {
+        EXPECT_LE(up[i].x2(), 554);
+        if (i > 0) EXPECT_GE(up[i].x, up[i - 1].x2());
+        drawn += up[i].x2() - up[i].x;
+        // Between x 262 and 408 the line climbs from 433 to 403.
+        if (up[i].x2() <= 408) EXPECT_NEAR(up[i].y, 433 - (up[i].x - 262) * 30.0 / 146, 1.0) << i;
+    }
+    EXPECT_LT(drawn, 554 - 262);
+    EXPECT_EQ(down[0].colour, normalPalette().accent);
+    EXPECT_EQ(up[0].colour, normalPalette().orange);
     // Each segment draws the first series, then the second.
     const auto& calls = p.calls;
     const auto firstSeries = std::find_if(calls.begin(), calls.end(),
@@ -159,7 +182,8 @@ TEST(Chart, PacketModeOnlyByItsExactTitle) {
                           Case{"Paket hareketleri (paket/sn) ", "Tepe 2.3 Mbps"},
                           Case{"Canlı ağ trafiği (Mbps)", "Tepe 2.3 Mbps"}}) {
         recordingPainter p;
-        chart(p, 238, 532, 1014, 214, points, c.title);
+        DesktopState ui;
+        chart(p, ui, 238, 532, 1014, 214, points, c.title);
         EXPECT_TRUE(p.hasText(c.scale)) << c.title;
         EXPECT_TRUE(p.hasText("İndirme / Alınan"));
         EXPECT_TRUE(p.hasText("Yükleme / Gönderilen"));
@@ -168,19 +192,20 @@ TEST(Chart, PacketModeOnlyByItsExactTitle) {
 
 TEST(Chart, PointHeightsTruncateTowardZero) {
     recordingPainter p;
-    chart(p, 0, 0, 200, 181, {point(1, 0), point(1, 0)}, "t");
+    DesktopState ui;
+    chart(p, ui, 0, 0, 200, 181, {point(1, 0), point(1, 0)}, "t");
     // Scale 1.15; v ÷ s · ph = 1 ÷ 1.15 · 100 = 86.96 → 86 above the baseline.
     EXPECT_EQ(seriesLines(p, 3).at(0).y, 152 - 86);
 }
 
 void onTab(DesktopState& ui, int64_t tab, std::string selected = "") {
-    ui.activeTab = tab;
+    ui.activeTab = *tabAt(tab);
     ui.selectedAdapter = std::move(selected);
 }
 
 std::vector<std::string> names(const DesktopState& ui) {
     std::vector<std::string> out;
-    for (const uiButton& b : ui.buttons) out.push_back(b.name);
+    for (const uiTarget& b : targetsOf(ui)) out.push_back(b.name);
     return out;
 }
 
@@ -198,11 +223,11 @@ TEST(GraphBars, RowLimits) {
         DesktopState ui;
         onTab(ui, 0);
         graphBars(p, ui, 589, 286, 153, c.h, seven);
-        EXPECT_EQ(ui.buttons.size(), c.rows) << c.h;
-        for (size_t i = 0; i < ui.buttons.size(); ++i) {
-            EXPECT_EQ(ui.buttons[i].name, "adapter:nic" + std::to_string(i));
-            EXPECT_EQ((std::array{ui.buttons[i].x, ui.buttons[i].y, ui.buttons[i].w,
-                                  ui.buttons[i].h}),
+        const std::vector<uiTarget> rows = targetsOf(ui);
+        EXPECT_EQ(rows.size(), c.rows) << c.h;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].name, "adapter:nic" + std::to_string(i));
+            EXPECT_EQ((std::array{rows[i].x, rows[i].y, rows[i].w, rows[i].h}),
                       (std::array{599, 286 + 56 + 69 * int32_t(i), 133, 62}));
         }
     }
@@ -220,7 +245,7 @@ TEST(GraphBars, SkipsUnnamedAdaptersButCountsThemInTheTotal) {
     // Fill: (339 − 39) · 4 ÷ 10 = 120.
     const auto fills = p.of(drawKind::round);
     EXPECT_EQ(fills.back().w, 120);
-    EXPECT_EQ(fills.back().colour, colorAccent);
+    EXPECT_EQ(fills.back().colour, normalPalette().accent);
 }
 
 TEST(GraphBars, ZeroTotalGivesEmptyTracks) {
@@ -229,7 +254,7 @@ TEST(GraphBars, ZeroTotalGivesEmptyTracks) {
         onTab(ui, 0);
     graphBars(p, ui, 0, 0, 300, 400, {named("A", 0, 0), named("B", 0, 0)});
     EXPECT_EQ(p.texts("0.00 Mbps").size(), 2u);
-    for (const drawCall& r : p.of(drawKind::round)) EXPECT_NE(r.colour, colorAccent);
+    for (const drawCall& r : p.of(drawKind::round)) EXPECT_NE(r.colour, normalPalette().accent);
 }
 
 TEST(GraphBars, NoNamedAdapterShowsTheWaitingText) {
@@ -240,7 +265,7 @@ TEST(GraphBars, NoNamedAdapterShowsTheWaitingText) {
         graphBars(p, ui, 10, 20, 300, 200, list);
         const drawCall t = p.texts("Windows adaptör bilgileri toplanıyor…").at(0);
         EXPECT_EQ((std::array{t.x, t.y, t.w, t.h}), (std::array{27, 85, 265, 55}));
-        EXPECT_TRUE(ui.buttons.empty());
+        EXPECT_TRUE(targetsOf(ui).empty());
     }
 }
 
@@ -252,30 +277,33 @@ TEST(GraphBars, HighlightsTheSelectedRowOnTheTrafficTabOnly) {
         graphBars(p, ui, 0, 0, 300, 400, {named("Ethernet", 1, 0), named("Wi-Fi", 1, 0)});
         const auto rounds = p.of(drawKind::round);
         const auto highlight = std::find_if(rounds.begin(), rounds.end(), [](const drawCall& c) {
-            return c.colour == colorHighlight;
+            return c.colour == normalPalette().highlight;
         });
         EXPECT_EQ(highlight != rounds.end(), tab == 1);
         if (highlight != rounds.end()) {
             EXPECT_EQ((std::array{highlight->x, highlight->y, highlight->w, highlight->h}),
                       (std::array{9, 58 + 69 - 3, 282, 62}));
         }
-        EXPECT_EQ(ui.buttons.size(), 2u);
+        EXPECT_EQ(targetsOf(ui).size(), 2u);
     }
 }
 
 TEST(Button, RegistersExactlyThePaintedRectangle) {
     recordingPainter p;
     DesktopState ui;
-    button(p, ui, "scan", "Çok uzun bir düğme etiketi", 258, 317, 280, 43, colorAccent);
-    button(p, ui, "scan", "ikinci", 258, 317, 280, 43, colorTeal);
-    ASSERT_EQ(ui.buttons.size(), 2u);
+    button(p, ui, StartAudit{}, "Çok uzun bir düğme etiketi", 258, 317, 280, 43, normalPalette().accent);
+    button(p, ui, StartAudit{}, "ikinci", 258, 317, 280, 43, normalPalette().teal);
+    ASSERT_EQ(targetsOf(ui).size(), 2u);
     const drawCall r = p.calls[0], t = p.calls[1];
     EXPECT_EQ((std::array{r.x, r.y, r.w, r.h, r.corner}), (std::array{258, 317, 280, 43, 12}));
     EXPECT_EQ((std::array{t.x, t.y, t.w, t.h}), (std::array{269, 317, 258, 43}));
     EXPECT_TRUE(t.bold);
     EXPECT_EQ(t.size, 13);
-    EXPECT_EQ(t.colour, colorCard);
-    EXPECT_EQ(ui.hit(300, 330), &ui.buttons[0]);
+    EXPECT_EQ(t.colour, normalPalette().onAccent);
+    // The first registered takes the click; both are named by their labels.
+    EXPECT_EQ(ui.elements.target(300, 330), &ui.elements.items()[0]);
+    EXPECT_EQ(ui.elements.items()[0].name, "Çok uzun bir düğme etiketi");
+    EXPECT_EQ(ui.elements.items()[1].role, Role::pushButton);
 }
 
 }  // namespace

@@ -1,0 +1,80 @@
+#include "app/window_services_windows.hpp"
+
+#include <mutex>
+
+#include "collect/audit.hpp"
+#include "core/storage.hpp"
+#include "core/win32_windows.hpp"
+#include "desktop/clipboard_windows.hpp"
+#include "desktop/commands.hpp"
+#include "desktop/connections_reading_windows.hpp"
+#include "desktop/desktop_state_windows.hpp"
+#include "diagnostics/network_test.hpp"
+#include "install/platform_windows.hpp"
+#include "reports/explorer.hpp"
+#include "reports/export.hpp"
+#include "tray/tray_windows.hpp"
+
+namespace vuko {
+
+namespace {
+
+windowHandle editBox(windowHandle DesktopState::*box) {
+    DesktopState& ui = desktopState();
+    std::lock_guard lock(ui.uiMu);
+    return ui.*box;
+}
+
+windowHandle quotaBox(windowHandle QuotaFormState::*box) {
+    DesktopState& ui = desktopState();
+    std::lock_guard lock(ui.uiMu);
+    return ui.quotaForm.*box;
+}
+
+}  // namespace
+
+void WindowServices::paintSoon() { vuko::paintSoon(); }
+void WindowServices::controlsVisibility() { vuko::controlsVisibility(); }
+std::string WindowServices::targetText() { return textControl(editBox(&DesktopState::targetEdit)); }
+std::string WindowServices::portText() { return textControl(editBox(&DesktopState::portEdit)); }
+std::string WindowServices::quotaLimitText() { return textControl(quotaBox(&QuotaFormState::limitEdit)); }
+std::string WindowServices::quotaStartDayText() { return textControl(quotaBox(&QuotaFormState::startDayEdit)); }
+
+void WindowServices::fillQuotaBoxes(std::string_view limit, std::string_view startDay) {
+    const HWND limitBox = asWindow(quotaBox(&QuotaFormState::limitEdit));
+    SetWindowTextW(limitBox, u16(limit).get());
+    SetWindowTextW(asWindow(quotaBox(&QuotaFormState::startDayEdit)), u16(startDay).get());
+    // Ready for typing a new limit over the old one.
+    SetFocus(limitBox);
+    SendMessageW(limitBox, EM_SETSEL, 0, -1);
+}
+
+bool WindowServices::scan() { return vuko::scan(app_); }
+Status WindowServices::runElevated(std::string_view arguments) { return vuko::runElevated(arguments); }
+Status WindowServices::setStartup(bool enabled) { return vuko::setStartup(enabled); }
+Status WindowServices::saveSettings(const Config& cfg) { return saveJSON(settingsPath(app_), cfg); }
+Result<std::string> WindowServices::exportReport(ReportKind kind) {
+    return exportNative(app_, reportKindName(kind));
+}
+void WindowServices::openFolder(const std::string& path) { openExplorer(path); }
+void WindowServices::message(std::string_view title, std::string_view text) { nativeMessage(title, text); }
+
+void WindowServices::startNetworkTest(NetworkTestKind kind, std::string target, int64_t port) {
+    vuko::startNetworkTest(std::string(networkTestName(kind)), std::move(target), port, [](std::string output) {
+        finishNetworkTest(desktopState(), std::move(output));
+        vuko::paintSoon();
+    });
+}
+
+Status WindowServices::copyText(const std::string& text) {
+    return copyToClipboard(mainWindowOf(desktopState()), text);
+}
+
+void WindowServices::readConnections() { readConnectionsSoon(); }
+
+void WindowServices::hideWindow() {
+    // As closing does; without the tray icon the window stays.
+    if (trayReady()) ShowWindow(mainWindowOf(desktopState()), SW_HIDE);
+}
+
+}  // namespace vuko

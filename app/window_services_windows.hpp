@@ -1,0 +1,38 @@
+// What the dashboard's commands reach outside the window, provided by the
+// program's entry: the audit, the installer, reports, the network tests,
+// the clipboard and the edit boxes.
+#pragma once
+
+#include "core/app.hpp"
+#include "desktop/ui_services.hpp"
+
+namespace vuko {
+
+class WindowServices final : public UiServices {
+public:
+    explicit WindowServices(App& app) : app_(app) {}
+
+    void paintSoon() override;
+    void controlsVisibility() override;
+    std::string targetText() override;
+    std::string portText() override;
+    std::string quotaLimitText() override;
+    std::string quotaStartDayText() override;
+    void fillQuotaBoxes(std::string_view limit, std::string_view startDay) override;
+    bool scan() override;
+    Status runElevated(std::string_view arguments) override;
+    Status setStartup(bool enabled) override;
+    Status saveSettings(const Config& cfg) override;
+    Result<std::string> exportReport(ReportKind kind) override;
+    void openFolder(const std::string& path) override;
+    void message(std::string_view title, std::string_view text) override;
+    void startNetworkTest(NetworkTestKind kind, std::string target, int64_t port) override;
+    Status copyText(const std::string& text) override;
+    void readConnections() override;
+    void hideWindow() override;
+
+private:
+    App& app_;
+};
+
+}  // namespace vuko

@@ -1,0 +1,89 @@
+// What a painted target does, as a value: a click, a key and an accessible
+// default action all hand the same Command to handleUi.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "desktop/tabs.hpp"
+
+namespace vuko {
+
+enum class ReportKind { html, csv, json };
+enum class NetworkTestKind { ping, dns, trace, port };
+
+struct SelectTab {
+    Tab tab;
+    bool operator==(const SelectTab&) const = default;
+};
+// The traffic page's adapter; empty: all adapters.
+struct SelectAdapter {
+    std::string name;
+    bool operator==(const SelectAdapter&) const = default;
+};
+struct StartAudit {
+    bool operator==(const StartAudit&) const = default;
+};
+struct InstallProgram {
+    bool operator==(const InstallProgram&) const = default;
+};
+struct ToggleAutostart {
+    bool operator==(const ToggleAutostart&) const = default;
+};
+struct ExportReport {
+    ReportKind kind;
+    bool operator==(const ExportReport&) const = default;
+};
+struct OpenReportsFolder {
+    bool operator==(const OpenReportsFolder&) const = default;
+};
+struct RunNetworkTest {
+    NetworkTestKind kind;
+    bool operator==(const RunNetworkTest&) const = default;
+};
+struct OpenQuotaForm {
+    bool operator==(const OpenQuotaForm&) const = default;
+};
+struct CloseQuotaForm {
+    bool operator==(const CloseQuotaForm&) const = default;
+};
+struct SaveQuota {
+    bool operator==(const SaveQuota&) const = default;
+};
+// The form's adapter option; empty: all adapters.
+struct ChooseQuotaAdapter {
+    std::string name;
+    bool operator==(const ChooseQuotaAdapter&) const = default;
+};
+// Shows a program's details, or closes them when they are shown.
+struct SelectConnection {
+    uint32_t pid;
+    bool operator==(const SelectConnection&) const = default;
+};
+// Rows to move the list by; negative scrolls up.
+struct ScrollConnections {
+    int32_t rows;
+    bool operator==(const ScrollConnections&) const = default;
+};
+struct CopyConnections {
+    bool operator==(const CopyConnections&) const = default;
+};
+// Esc: the window goes to the tray, as closing it does.
+struct HideWindow {
+    bool operator==(const HideWindow&) const = default;
+};
+
+using Command = std::variant<SelectTab, SelectAdapter, StartAudit, InstallProgram, ToggleAutostart, ExportReport,
+                             OpenReportsFolder, RunNetworkTest, OpenQuotaForm, CloseQuotaForm, SaveQuota,
+                             ChooseQuotaAdapter, SelectConnection, ScrollConnections, CopyConnections, HideWindow>;
+
+std::string_view reportKindName(ReportKind kind);      // "html", "csv", "json"
+std::string_view networkTestName(NetworkTestKind kind);  // "ping", "dns", "trace", "port"
+
+// A short stable text of the command ("tab:3", "connection:42"): the
+// identity of its target across frames, and readable in test failures.
+std::string commandKey(const Command& command);
+
+}  // namespace vuko
