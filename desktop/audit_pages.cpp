@@ -1,5 +1,7 @@
 #include "desktop/audit_pages.hpp"
 
+#include <algorithm>
+
 #include "core/files.hpp"
 #include "core/zoned_time.hpp"
 #include "desktop/display_text.hpp"
@@ -98,9 +100,13 @@ void reportsPage(const frameContext& f) {
     label(p, f.ui, 261, 178, W - 314, 35, "Rurozi ve ağ raporu", 18, true, p.colors().text);
     label(p, f.ui, 261, 215, W - 316, 30, "Rapor yalnızca Windows'un sağlayabildiği bilgileri içerir.", 12,
            false, p.colors().muted);
-    button(p, f.ui, ExportReport{ReportKind::html}, "HTML raporu", 261, 276, 180, 44, p.colors().accent);
-    button(p, f.ui, ExportReport{ReportKind::csv}, "CSV raporu", 457, 276, 180, 44, p.colors().teal);
-    button(p, f.ui, ExportReport{ReportKind::json}, "JSON raporu", 653, 276, 180, 44, p.colors().teal);
+    // 180 wide where the card has room; narrower, all three still inside it.
+    const int32_t exportW = std::min(180, (f.page.w - 46 - 2 * 16) / 3);
+    button(p, f.ui, ExportReport{ReportKind::html}, "HTML raporu", 261, 276, exportW, 44, p.colors().accent);
+    button(p, f.ui, ExportReport{ReportKind::csv}, "CSV raporu", 261 + (exportW + 16), 276, exportW, 44,
+           p.colors().teal);
+    button(p, f.ui, ExportReport{ReportKind::json}, "JSON raporu", 261 + 2 * (exportW + 16), 276, exportW, 44,
+           p.colors().teal);
 
     if (!f.data.lastScan.isZero())
         label(p, f.ui, 261, 346, W - 316, 27,
