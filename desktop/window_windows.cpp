@@ -8,6 +8,7 @@
 #include "core/detached.hpp"
 #include "core/session_end_windows.hpp"
 #include "core/win32_windows.hpp"
+#include <ole2.h>
 #include "desktop/accessible_events.hpp"
 #include "desktop/commands.hpp"
 #include "desktop/connections_commands.hpp"

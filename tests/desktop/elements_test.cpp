@@ -254,7 +254,9 @@ TEST(Focus, TheRingShowsOnlyOnceTheKeyboardWasUsed) {
         for (const drawCall& c : f.p.of(drawKind::box))
             if (c.colour == normalPalette().focusOnLight && (c.w == 2 || c.h == 2)) ring.push_back(c);
         EXPECT_EQ(ring.size(), keyboard ? 4u : 0u);
-        if (keyboard) EXPECT_EQ(rectOf(ring[0]), (rect{457 - 4, 276 - 4, 180 + 8, 2}));
+        if (keyboard) {
+            EXPECT_EQ(rectOf(ring[0]), (rect{457 - 4, 276 - 4, 180 + 8, 2}));
+        }
     }
 }
 

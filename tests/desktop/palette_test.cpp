@@ -55,8 +55,10 @@ TEST(Palette, AFramePaintedInHighContrastUsesNoColourOfItsOwn) {
         Frame f(tab);
         f.p.setColors(hc);
         f.paint(1230, 805);
-        for (const drawCall& c : f.p.calls)
-            if (c.kind != drawKind::icon) EXPECT_TRUE(system.count(c.colour)) << tab << " " << c.text << " " << c.colour;
+        for (const drawCall& c : f.p.calls) {
+            if (c.kind == drawKind::icon) continue;
+            EXPECT_TRUE(system.count(c.colour)) << tab << " " << c.text << " " << c.colour;
+        }
     }
 }
 
