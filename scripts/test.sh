@@ -41,9 +41,15 @@ fi
 if run windows-build bash -c 'cmake --preset windows >/dev/null && cmake --build --preset windows'; then
   # Windows programs need a prefix and, for windows and GDI, a display. The
   # prefix is made inside the display's session: one made without a display
-  # cannot open windows later. No test is ever run twice.
+  # cannot open windows later. One booted prefix is made first; the unit
+  # tests' prefix and each whole-program test's are copies of it. Two tests
+  # run at a time: the unit tests one after another in their shared prefix,
+  # the whole-program tests each in a prefix and on a display of its own.
+  # No test is ever run twice.
+  export VUKO_WINE_TEMPLATE="$root/build/windows/e2e-wine-template"
   run windows-tests xvfb-run -a -s '-screen 0 1600x1000x24' bash -c \
-    '"$1/scripts/wine-prefix.sh" && ctest --preset windows' _ "$root"
+    '"$1/scripts/wine-prefix.sh" --template "$VUKO_WINE_TEMPLATE" && "$1/scripts/wine-prefix.sh" &&
+     ctest --preset windows -j2' _ "$root"
 fi
 
 passed=0; failed=0

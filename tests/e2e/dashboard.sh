@@ -42,10 +42,8 @@ for kind in html csv json; do
   drv click "$x" 298 || fail "export $kind"
   wait_for 10 compgen -G "$data/reports/Vuko-Rurozi-Ag-*.$kind" >/dev/null || fail "no $kind report"
 done
-sleep 0.5
-capture_png "$shots/reports.png"
-banner=$(convert "$shots/reports.png" -format "%[hex:p{245,$((H - 53))}]" info:)
-[ "${banner:0:6}" = "E5F8F9" ] || fail "no status banner after the exports (pixel $banner)"
+banner_shown() { capture_png "$shots/reports.png" && [ "$(png_pixel "$shots/reports.png" 245 $((H - 53)))" = E5F8F9 ]; }
+wait_for 5 banner_shown || fail "no status banner after the exports (pixel $(png_pixel "$shots/reports.png" 245 $((H - 53))))"
 head -c 3 "$(ls "$data"/reports/*.csv | head -1)" | od -An -tx1 | grep -q "ef bb bf" || fail "CSV without BOM"
 grep -q '<h2>Diskler</h2>' "$(ls "$data"/reports/*.html | head -1)" || fail "HTML report incomplete"
 pass "three reports written, banner shown"

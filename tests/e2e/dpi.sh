@@ -57,15 +57,15 @@ LW=$(logical_extent "$W")
 
 wait_for 60 test -s "$data/history.json" || fail "the first audit was not saved"
 shot="$E2E_DIR/shot.png"
+tab_ok() { capture_png "$shot" && active_tab_shown "$shot" "$1"; }
 for tab in 0 1 2 3 4 5 6 7; do
   click_scaled_tab "$tab" || fail "click on tab $tab"
-  tab_ok() { capture_png "$shot" && active_tab_shown "$shot" "$1"; }
   wait_for 5 tab_ok "$tab" || fail "a click at the scaled place of tab $tab did not select it"
 done
 pass "a click at the scaled place of each tab selects it"
 
 click_scaled_tab 3
-sleep 0.5
+wait_for 5 tab_ok 3 || fail "tab 3 not selected"
 check_edit_rects "$LW"
 pass "edit boxes at the scaled rectangles"
 # Ping through the scaled button, loopback only.
@@ -78,8 +78,8 @@ pass "the scaled Ping button runs the test"
 
 for tab in 0 1 2 3 4 5 6 7; do
   click_scaled_tab "$tab"
-  sleep 0.5
-  capture_png "$out/tab$tab-144dpi.png" || fail "capture of tab $tab"
+  wait_for 5 tab_ok "$tab" || fail "tab $tab not selected"
+  cp "$shot" "$out/tab$tab-144dpi.png" || fail "capture of tab $tab"
 done
 pass "eight tabs at 144 DPI captured in $out"
 
@@ -87,16 +87,16 @@ pass "eight tabs at 144 DPI captured in $out"
 # 96-DPI client area (the frame stays as it is here: the monitor does not
 # really change).
 click_scaled_tab 3
+wait_for 5 tab_ok 3 || fail "tab 3 not selected"
 read -r _ l t r b < <(drv placement | grep '^window')
 drv dpi-changed 96 "$l" "$t" $(( l + W96 + (r - l) - W )) $(( t + H96 + (b - t) - H )) || fail "WM_DPICHANGED"
 DPI=96
 read -r W2 H2 < <(drv client-size)
 [ "$W2" = "$W96" ] && [ "$H2" = "$H96" ] || fail "client ${W2}x${H2} after the change to 96 DPI"
-sleep 0.5
+wait_for 5 tab_ok 3 || fail "the page was not painted again after the change to 96 DPI"
 check_edit_rects "$(logical_extent "$W2")"
 click_tab 2
-tab_ok() { capture_png "$shot" && active_tab_shown "$shot" 2; }
-wait_for 5 tab_ok || fail "after the change to 96 DPI a click on tab 2 did not select it"
+wait_for 5 tab_ok 2 || fail "after the change to 96 DPI a click on tab 2 did not select it"
 pass "after WM_DPICHANGED: 96-DPI size, boxes and clicks"
 
 drv tray-command 102

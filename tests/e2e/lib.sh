@@ -1,6 +1,6 @@
-# Shared set-up for whole-program tests: a fresh private Wine prefix per
-# test, the development stand-ins first on the Wine PATH, and clean-up of
-# every Wine process the test started.
+# Shared set-up for whole-program tests: an X display and a private Wine
+# prefix of the test's own, the development stand-ins first on the Wine
+# PATH, and clean-up of every Wine process the test started.
 set -euo pipefail
 
 # A test whose figures count loopback bytes sets E2E_OWN_LOOPBACK before
@@ -12,10 +12,11 @@ if [ -n "${E2E_OWN_LOOPBACK:-}" ] && [ -z "${E2E_IN_OWN_NETWORK:-}" ] &&
   E2E_IN_OWN_NETWORK=1 exec unshare -n bash -c 'ip link set lo up && exec bash "$@"' _ "$0" "$@"
 fi
 
-# A test that needs a screen of another size sets E2E_SCREEN (WxH) before
-# sourcing this file; it then runs again on an X screen of its own.
-if [ -n "${E2E_SCREEN:-}" ] && [ "${E2E_ON_SCREEN:-}" != "$E2E_SCREEN" ]; then
-  E2E_ON_SCREEN=$E2E_SCREEN exec xvfb-run -a -s "-screen 0 ${E2E_SCREEN}x24" bash "$0" "$@"
+# Every test runs on an X display of its own, 1600 x 1000 or the size a test
+# sets in E2E_SCREEN (WxH) before sourcing this file, so tests can run two at
+# a time without taking each other's focus or keys.
+if [ "${E2E_ON_SCREEN:-}" != "${E2E_SCREEN:=1600x1000}" ]; then
+  E2E_ON_SCREEN=$E2E_SCREEN exec bash "$(dirname "${BASH_SOURCE[0]}")/own_display.sh" "$E2E_SCREEN" bash "$0" "$@"
 fi
 
 : "${VUKO_EXE:?path of the product executable}"
@@ -24,12 +25,6 @@ fi
 E2E_DIR=$(mktemp -d /tmp/vuko-e2e.XXXXXX)
 export WINEPREFIX="$E2E_DIR/prefix"
 export WINEDEBUG=-all
-# The stand-ins: powershell.exe and tracert.exe built for development only.
-standins=""
-for d in "$VUKO_BUILD/tools/powershell_standin" "$VUKO_BUILD/tools/tracert_standin"; do
-  [ -d "$d" ] && standins="$standins;$(winepath -w "$d" 2>/dev/null || true)"
-done
-export WINEPATH="${standins#;}"
 
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
@@ -41,10 +36,20 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "ok: $*"; }
 
-# Creates the prefix and maps the missing "Segoe UI" to DejaVu Sans, which
-# has the tab glyphs and the Turkish letters (development prefix only).
+# The prefix, with the missing "Segoe UI" mapped to DejaVu Sans, which has
+# the tab glyphs and the Turkish letters (development prefix only): a copy
+# of the booted template when ctest made one (VUKO_WINE_TEMPLATE), else
+# booted here. Then the stand-ins, powershell.exe and tracert.exe built for
+# development only, first on the Wine PATH.
 prepare_prefix() {
+  [ -z "${E2E_PREFIX_READY:-}" ] || return 0
   "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-prefix.sh" || fail "could not make a Wine prefix"
+  local standins="" d
+  for d in "$VUKO_BUILD/tools/powershell_standin" "$VUKO_BUILD/tools/tracert_standin"; do
+    [ -d "$d" ] && standins="$standins;$(winepath -w "$d" 2>/dev/null || true)"
+  done
+  export WINEPATH="${standins#;}"
+  E2E_PREFIX_READY=1
 }
 
 # A Windows environment variable's value inside the prefix, as a Unix path.
@@ -110,6 +115,27 @@ PY
 # Client coordinates of the tab rows.
 tab_y() { echo $((144 + 59 * $1 + 24)); }
 click_tab() { drv click 100 "$(tab_y "$1")"; }
+
+# The tab a capture shows as active (its row has the dark background,
+# #174754, at its right end), or "none".
+active_tab_in() {
+  local i
+  for i in 0 1 2 3 4 5 6 7; do
+    [ "$(png_pixel "$1" 195 "$(tab_y "$i")")" = 174754 ] && { echo "$i"; return 0; }
+  done
+  echo none
+}
+tab_shown() { capture_png "$E2E_DIR/tab-shown.png" && [ "$(active_tab_in "$E2E_DIR/tab-shown.png")" = "$1" ]; }
+
+# Clicks tab $1 and waits until the window shows it.
+show_tab() {
+  click_tab "$1" || return 1
+  wait_for 5 tab_shown "$1"
+}
+
+# Traces of a product started with WINEDEBUG=warn+seh into log $1: how many
+# monitor passes with rates refreshed the tray tip.
+passes_in() { grep -a -c 'OutputDebugString.*Vuko ipucu: ' "$1" || true; }
 
 # The painted client area as PNG.
 capture_png() {

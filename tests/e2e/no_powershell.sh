@@ -73,9 +73,11 @@ has_text "$shots/no-powershell.png" "$((W - cw - 280))x$((H - 390 > 195 ? H - 39
 pass "the overview lists the interface table's adapters: $list"
 
 # Four more passes: the refused script is not started again.
-sleep 16
+passes=$(passes_in "$debug")
+four_more() { [ "$(passes_in "$debug")" -ge $((passes + 4)) ]; }
+wait_for 30 four_more || fail "the monitor did not make four more passes"
 starts=$(grep -c '^adapter$' "$refused" || true)
-[ "$starts" -eq 1 ] || fail "the refused adapter script started $starts times in about 25 s"
+[ "$starts" -eq 1 ] || fail "the refused adapter script started $starts times in $(passes_in "$debug") passes"
 drv tray-command 102
 wait_product_exit 10 || fail "the program did not end"
 pass "the refused adapter script started once"

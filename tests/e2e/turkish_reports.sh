@@ -34,9 +34,9 @@ for text in 'Yerel Ağ Bağlantısı' 'Ağ kartı 📶' 'Yerel disk bölümü' '
 done
 grep -qF $'\xEF\xBF\xBD' "$data/history.json" && fail "history.json holds U+FFFD"
 pass "adapter report and audit decoded with their Turkish texts"
-click_tab 1; sleep 0.5
+show_tab 1 || fail "the traffic tab was not shown"
 capture_png "$out/turkish-traffic.png" || fail "capture of the traffic tab"
-click_tab 2; sleep 0.5
+show_tab 2 || fail "the Windows-information tab was not shown"
 capture_png "$out/turkish-windows.png" || fail "capture of the Windows-information tab"
 pass "screenshots in $out"
 drv tray-command 102
