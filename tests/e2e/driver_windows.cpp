@@ -404,7 +404,8 @@ int printTree() {
 // The element named `name` (with `role`), looked for until `seconds` have
 // passed; when it does not come, says so with the names there are.
 std::optional<e2e::Element> awaitElement(const std::string& name, std::optional<long> role, double seconds) {
-    const std::wstring wide = vuko::u16(name).get() ? vuko::u16(name).get() : L"";
+    const vuko::U16 utf16(name);
+    const std::wstring wide = utf16 ? utf16.get() : L"";
     std::optional<e2e::Element> found;
     if (waitUntil(seconds, [&] { return (found = e2e::findElement(desktop(), wide, role)).has_value(); }))
         return found;
@@ -430,8 +431,8 @@ int press(const std::string& name, std::optional<long> role) {
     return 0;
 }
 
-int clickName(const std::string& name) {
-    const std::optional<e2e::Element> e = awaitElement(name, std::nullopt, kFindSeconds);
+int clickName(const std::string& name, std::optional<long> role) {
+    const std::optional<e2e::Element> e = awaitElement(name, role, kFindSeconds);
     if (!e) return 1;
     const POINT at = clientPoint(e->box.x + e->box.width / 2, e->box.y + e->box.height / 2);
     return clickAt(at.x, at.y) ? 0 : 1;
@@ -499,8 +500,8 @@ int holdObject(double seconds) {
 
 // The commands that read the accessible tree; nothing when `a` is none of them.
 std::optional<int> accessibleCommand(const std::vector<std::string>& a) {
-    static const char* const kCommands[] = {"tree", "press", "clickname", "waitname", "value",
-                                            "state", "focus", "events", "holdobject"};
+    static const char* const kCommands[] = {"tree",  "press", "clickname", "waitname", "value", "state",
+                                            "location", "focus", "events",   "holdobject"};
     const std::string& cmd = a[0];
     if (std::none_of(std::begin(kCommands), std::end(kCommands), [&](const char* c) { return cmd == c; }))
         return std::nullopt;
@@ -508,18 +509,25 @@ std::optional<int> accessibleCommand(const std::vector<std::string>& a) {
     if (!com.ok()) return 1;
     const auto seconds = [&](size_t i) { return std::atof(a[i].c_str()); };
     if (cmd == "tree" && a.size() == 1) return printTree();
-    if (cmd == "press" && (a.size() == 2 || a.size() == 3)) {
-        std::optional<long> role;
-        if (a.size() == 3 && !(role = e2e::roleFromWord(a[2]))) return usage();
-        return press(a[1], role);
-    }
-    if (cmd == "clickname" && a.size() == 2) return clickName(a[1]);
-    if (cmd == "waitname" && a.size() == 3) return awaitElement(a[1], std::nullopt, seconds(2)) ? 0 : 1;
-    if ((cmd == "value" || cmd == "state") && a.size() == 2) {
-        const std::optional<e2e::Element> e = awaitElement(a[1], std::nullopt, kFindSeconds);
+    // NAME [ROLE] commands; waitname has its seconds before the role.
+    const size_t roleAt = cmd == "waitname" ? 3 : 2;
+    std::optional<long> role;
+    if (a.size() > roleAt && !(role = e2e::roleFromWord(a[roleAt]))) return usage();
+    const bool named = a.size() == roleAt || a.size() == roleAt + 1;
+    if (cmd == "press" && named) return press(a[1], role);
+    if (cmd == "clickname" && named) return clickName(a[1], role);
+    if (cmd == "waitname" && named) return awaitElement(a[1], role, seconds(2)) ? 0 : 1;
+    if ((cmd == "value" || cmd == "state" || cmd == "location") && named) {
+        const std::optional<e2e::Element> e = awaitElement(a[1], role, kFindSeconds);
         if (!e) return 1;
-        if (cmd == "value") std::printf("%s\n", column(e->value).c_str());
-        else std::printf("0x%lx\n", static_cast<unsigned long>(e->state));
+        if (cmd == "value") {
+            std::printf("%s\n", column(e->value).c_str());
+        } else if (cmd == "state") {
+            std::printf("0x%lx\n", static_cast<unsigned long>(e->state));
+        } else {
+            const POINT at = clientPoint(e->box.x, e->box.y);
+            std::printf("%ld %ld %ld %ld\n", at.x, at.y, e->box.width, e->box.height);
+        }
         return 0;
     }
     if (cmd == "focus" && a.size() == 1) return printFocus();
@@ -535,8 +543,9 @@ int usage() {
                "  hold-instance S |\n"
                "  bench EXE IDLE_S | first-frames EXE MINIMAL_EXE | clipboard | edit-rects | placement | get-target | keys PRESS... |\n"
                "  dpi-changed DPI LEFT TOP RIGHT BOTTOM |\n"
-               "  tree | press NAME [ROLE] | clickname NAME | waitname NAME S | value NAME | state NAME |\n"
-               "  focus | events S | holdobject S\n",
+               "  tree | press NAME [ROLE] | clickname NAME [ROLE] | waitname NAME S [ROLE] |\n"
+               "  value NAME [ROLE] | state NAME [ROLE] | location NAME [ROLE] | focus | events S |\n"
+               "  holdobject S   (ROLE: pagetab, pushbutton, radiobutton, listitem, text, alert, … or a number)\n",
                stderr);
     return 2;
 }

@@ -33,7 +33,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# A failure, with what the driver said last (an element it did not find).
+fail() {
+  echo "FAIL: $*" >&2
+  [ ! -s "$E2E_DIR/driver.log" ] || { echo "the driver said:"; tail -n 3 "$E2E_DIR/driver.log"; } >&2
+  exit 1
+}
 pass() { echo "ok: $*"; }
 
 # The prefix, with the missing "Segoe UI" mapped to DejaVu Sans, which has
@@ -71,7 +76,7 @@ wait_for() {
 }
 
 : "${VUKO_DRIVER:=}"
-drv() { wine "$VUKO_DRIVER" "$@" 2>/dev/null | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+drv() { wine "$VUKO_DRIVER" "$@" 2>>"$E2E_DIR/driver.log" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
 
 # Starts the program in the background; its wine process id is in $PRODUCT.
 start_product() {
