@@ -14,14 +14,16 @@ DPI=96
 px() { echo $(( (2 * $1 * DPI + 96) / 192 )); }
 logical_extent() { echo $(( (96 * ($1 - 1) + 47) / DPI + 1 )); }
 
-# The active tab's row has the dark background (#174754) at its right end.
-active_tab_shown() {  # active_tab_shown PNG TAB
-  local i colour
-  for i in 0 1 2 3 4 5 6 7; do
-    colour=$(png_pixel "$1" "$(px 195)" "$(px $((144 + 59 * i + 24)))")
+# The active tab's row, and no other, has the dark background (#174754) at
+# its right end.
+active_tab_shown() {  # active_tab_shown IMAGE TAB
+  local i=0 colour
+  while read -r colour; do
     if [ "$i" = "$2" ]; then [ "$colour" = 174754 ] || return 1
     else [ "$colour" != 174754 ] || return 1; fi
-  done
+    i=$((i + 1))
+  done < <(pixels "$1" $(for t in 0 1 2 3 4 5 6 7; do echo "$(px 195),$(px $((144 + 59 * t + 24)))"; done))
+  [ "$i" = 8 ]
 }
 
 click_scaled_tab() { drv click "$(px 100)" "$(px $((144 + 59 * $1 + 24)))"; }
@@ -57,7 +59,7 @@ LW=$(logical_extent "$W")
 
 wait_for 60 test -s "$data/history.json" || fail "the first audit was not saved"
 shot="$E2E_DIR/shot.png"
-tab_ok() { capture_png "$shot" && active_tab_shown "$shot" "$1"; }
+tab_ok() { drv capture "$E2E_WIN_DIR\\tabs.bmp" && active_tab_shown "$E2E_DIR/tabs.bmp" "$1"; }
 for tab in 0 1 2 3 4 5 6 7; do
   click_scaled_tab "$tab" || fail "click on tab $tab"
   wait_for 5 tab_ok "$tab" || fail "a click at the scaled place of tab $tab did not select it"

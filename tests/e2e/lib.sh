@@ -54,6 +54,7 @@ prepare_prefix() {
     [ -d "$d" ] && standins="$standins;$(winepath -w "$d" 2>/dev/null || true)"
   done
   export WINEPATH="${standins#;}"
+  E2E_WIN_DIR=$(winepath -w "$E2E_DIR")
   E2E_PREFIX_READY=1
 }
 
@@ -121,16 +122,20 @@ PY
 tab_y() { echo $((144 + 59 * $1 + 24)); }
 click_tab() { drv click 100 "$(tab_y "$1")"; }
 
-# The tab a capture shows as active (its row has the dark background,
+# The tab an image shows as active (its row has the dark background,
 # #174754, at its right end), or "none".
 active_tab_in() {
-  local i
-  for i in 0 1 2 3 4 5 6 7; do
-    [ "$(png_pixel "$1" 195 "$(tab_y "$i")")" = 174754 ] && { echo "$i"; return 0; }
-  done
+  local i colour points=()
+  for i in 0 1 2 3 4 5 6 7; do points+=("195,$(tab_y "$i")"); done
+  i=0
+  while read -r colour; do
+    [ "$colour" = 174754 ] && { echo "$i"; return 0; }
+    i=$((i + 1))
+  done < <(pixels "$1" "${points[@]}")
   echo none
 }
-tab_shown() { capture_png "$E2E_DIR/tab-shown.png" && [ "$(active_tab_in "$E2E_DIR/tab-shown.png")" = "$1" ]; }
+# Whether the window shows tab $1 as active.
+tab_shown() { drv capture "$E2E_WIN_DIR\\tab-shown.bmp" && [ "$(active_tab_in "$E2E_DIR/tab-shown.bmp")" = "$1" ]; }
 
 # Clicks tab $1 and waits until the window shows it.
 show_tab() {
@@ -160,5 +165,13 @@ set_log_pixels() {
 
 # A pixel colour of a PNG as RRGGBB.
 png_pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
+# The colours (RRGGBB, a line each) of image $1 at the points "X,Y"...,
+# read in one pass.
+pixels() {
+  local image=$1 format="" point
+  shift
+  for point in "$@"; do format+="%[hex:p{$point}] "; done
+  convert "$image" -format "$format" info: | tr ' ' '\n' | grep . | cut -c1-6
+}
 
 tray_icon_shown() { drv list-windows | grep -q '"Wine System Tray" visible'; }
