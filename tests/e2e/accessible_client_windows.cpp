@@ -85,6 +85,23 @@ ComPtr<IAccessible> accessibleOf(IDispatch* dispatch) {
     return object;
 }
 
+// The role's number (0 when a server names it by a string instead) and,
+// when asked, its text.
+long roleOf(IAccessible* object, long child, std::wstring* text) {
+    Variant role;
+    if (FAILED(object->get_accRole(childId(child), &role.v))) return 0;
+    if (role.v.vt == VT_I4) {
+        if (text) {
+            wchar_t buffer[128] = {};
+            oleacc().roleText(static_cast<DWORD>(role.v.lVal), buffer, 128);
+            *text = buffer;
+        }
+        return role.v.lVal;
+    }
+    if (text && role.v.vt == VT_BSTR && role.v.bstrVal) text->assign(role.v.bstrVal, SysStringLen(role.v.bstrVal));
+    return 0;
+}
+
 Element describe(const ComPtr<IAccessible>& object, long child, int depth) {
     Element e;
     e.object = object;
@@ -93,17 +110,7 @@ Element describe(const ComPtr<IAccessible>& object, long child, int depth) {
     const VARIANT id = childId(child);
     e.name = nameOf(object.Get(), child);
     e.value = valueOf(object.Get(), child);
-    Variant role;
-    if (SUCCEEDED(object->get_accRole(id, &role.v))) {
-        if (role.v.vt == VT_I4) {
-            e.role = role.v.lVal;
-            wchar_t text[128] = {};
-            oleacc().roleText(static_cast<DWORD>(e.role), text, 128);
-            e.roleText = text;
-        } else if (role.v.vt == VT_BSTR && role.v.bstrVal) {
-            e.roleText.assign(role.v.bstrVal, SysStringLen(role.v.bstrVal));
-        }
-    }
+    e.role = roleOf(object.Get(), child, &e.roleText);
     Variant state;
     if (SUCCEEDED(object->get_accState(id, &state.v)) && state.v.vt == VT_I4) e.state = state.v.lVal;
     ScreenBox& b = e.box;
@@ -111,25 +118,43 @@ Element describe(const ComPtr<IAccessible>& object, long child, int depth) {
     return e;
 }
 
-void walk(const ComPtr<IAccessible>& object, int depth, std::vector<Element>& out) {
-    if (depth > kMaxDepth || out.size() >= kMaxElements) return;
-    out.push_back(describe(object, CHILDID_SELF, depth));
+// Visits an element met by a walk (its object, its child id there, its
+// depth) and says whether the walk goes on.
+using Visit = std::function<bool(const ComPtr<IAccessible>&, long, int)>;
+
+// Depth first from `object`, simple child ids and sub-objects alike, within
+// the bounds above; false when `visit` stopped it.
+bool walk(const ComPtr<IAccessible>& object, int depth, size_t& seen, const Visit& visit) {
+    if (depth > kMaxDepth || seen >= kMaxElements) return true;
+    ++seen;
+    if (!visit(object, CHILDID_SELF, depth)) return false;
     long count = 0;
-    if (FAILED(object->get_accChildCount(&count)) || count <= 0) return;
+    if (FAILED(object->get_accChildCount(&count)) || count <= 0) return true;
     count = std::min(count, kMaxChildren);
     std::vector<VARIANT> children(static_cast<size_t>(count));
     for (VARIANT& v : children) VariantInit(&v);
     long obtained = 0;
     if (FAILED(oleacc().children(object.Get(), 0, count, children.data(), &obtained))) obtained = 0;
-    for (long i = 0; i < obtained; ++i) {
+    bool goOn = true;
+    for (long i = 0; i < obtained && goOn; ++i) {
         const VARIANT& v = children[static_cast<size_t>(i)];
-        if (v.vt == VT_I4 && v.lVal != CHILDID_SELF && out.size() < kMaxElements) {
-            out.push_back(describe(object, v.lVal, depth + 1));
+        if (v.vt == VT_I4 && v.lVal != CHILDID_SELF && seen < kMaxElements) {
+            ++seen;
+            goOn = visit(object, v.lVal, depth + 1);
         } else if (v.vt == VT_DISPATCH) {
-            if (ComPtr<IAccessible> sub = accessibleOf(v.pdispVal)) walk(sub, depth + 1, out);
+            if (ComPtr<IAccessible> sub = accessibleOf(v.pdispVal)) goOn = walk(sub, depth + 1, seen, visit);
         }
     }
     for (VARIANT& v : children) VariantClear(&v);
+    return goOn;
+}
+
+bool walkClient(HWND window, const Visit& visit) {
+    ComPtr<IAccessible> root;
+    if (FAILED(clientObject(window, root)) || !root) return false;
+    size_t seen = 0;
+    walk(root, 0, seen, visit);
+    return true;
 }
 
 // The hook's callback has no parameter of its own: the sink of the one
@@ -196,15 +221,24 @@ HRESULT clientObject(HWND window, ComPtr<IAccessible>& object) {
 
 std::vector<Element> elementsOf(HWND window) {
     std::vector<Element> out;
-    ComPtr<IAccessible> root;
-    if (SUCCEEDED(clientObject(window, root)) && root) walk(root, 0, out);
+    walkClient(window, [&](const ComPtr<IAccessible>& object, long child, int depth) {
+        out.push_back(describe(object, child, depth));
+        return true;
+    });
     return out;
 }
 
 std::optional<Element> findElement(HWND window, std::wstring_view name, std::optional<long> role) {
-    for (Element& e : elementsOf(window))
-        if (e.name == name && (!role || e.role == *role)) return std::move(e);
-    return std::nullopt;
+    // Only the name of each element until one matches: a walk of a few
+    // hundred elements across processes costs a round trip per question.
+    std::optional<Element> found;
+    walkClient(window, [&](const ComPtr<IAccessible>& object, long child, int depth) {
+        if (nameOf(object.Get(), child) != name || (role && roleOf(object.Get(), child, nullptr) != *role))
+            return true;
+        found = describe(object, child, depth);
+        return false;
+    });
+    return found;
 }
 
 HRESULT doDefaultAction(const Element& element) {
