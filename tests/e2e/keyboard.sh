@@ -6,11 +6,10 @@ source "$(dirname "$0")/lib.sh"
 prepare_prefix
 shot="$E2E_DIR/shot.png"
 
-active_tab() { capture_png "$shot" && active_tab_in "$shot"; }
 expect_tab() {  # expect_tab TAB KEYS...
   local want=$1; shift
   drv keys "$@" || fail "keys $*"
-  wait_for 5 tab_shown "$want" || fail "after $* the active tab is $(active_tab), not $want"
+  wait_for 5 tab_shown "$want" || fail "after $* the selected tab is $(selected_tab), not $want"
 }
 
 start_product --portable

@@ -118,30 +118,43 @@ else:
 PY
 }
 
-# Client coordinates of the tab rows.
-tab_y() { echo $((144 + 59 * $1 + 24)); }
-click_tab() { drv click 100 "$(tab_y "$1")"; }
-
-# The tab an image shows as active (its row has the dark background,
-# #174754, at its right end), or "none".
-active_tab_in() {
-  local i colour points=()
-  for i in 0 1 2 3 4 5 6 7; do points+=("195,$(tab_y "$i")"); done
-  i=0
-  while read -r colour; do
-    [ "$colour" = 174754 ] && { echo "$i"; return 0; }
-    i=$((i + 1))
-  done < <(pixels "$1" "${points[@]}")
+# The page tabs by the names the sidebar shows, in its order.
+TAB_NAMES=("Genel Bakış" "Ağ Trafiği" "Windows Bilgileri" "Ağ Testleri" "Raporlar" "Ayarlar"
+  "Veri Kullanımı" "Bağlantılar")
+click_tab() { drv press "${TAB_NAMES[$1]}" pagetab; }
+# Whether tab $1 is the selected one (STATE_SYSTEM_SELECTED), as painted last.
+tab_shown() {
+  local state
+  state=$(drv state "${TAB_NAMES[$1]}" pagetab) && (( state & 0x2 ))
+}
+selected_tab() {
+  local i
+  for i in "${!TAB_NAMES[@]}"; do tab_shown "$i" && { echo "$i"; return 0; }; done
   echo none
 }
-# Whether the window shows tab $1 as active.
-tab_shown() { drv capture "$E2E_WIN_DIR\\tab-shown.bmp" && [ "$(active_tab_in "$E2E_DIR/tab-shown.bmp")" = "$1" ]; }
 
-# Clicks tab $1 and waits until the window shows it.
+# Opens tab $1 and waits until the window shows it.
 show_tab() {
   click_tab "$1" || return 1
   wait_for 5 tab_shown "$1"
 }
+
+# The accessible tree's rows without their indentation: role, role text,
+# state, x,y,w,h (client coordinates), name, value; tab-separated.
+tree_rows() { drv tree | sed 's/^ *//'; }
+# The crop geometry (WxH+X+Y) of the first row that the awk condition $1
+# selects (fields as in tree_rows).
+region_where() {
+  tree_rows | awk -F'\t' "$1"' { split($4, b, ","); printf "%sx%s+%s+%s\n", b[3], b[4], b[1], b[2]; found = 1; exit }
+    END { exit !found }'
+}
+# The crop geometry of the element named $1 (with role $2).
+region_of() {
+  local x y w h
+  read -r x y w h < <(drv location "$@") && echo "${w}x${h}+${x}+${y}"
+}
+# The status banner's text (the element of role alert, 8), if one is shown.
+status_banner() { tree_rows | awk -F'\t' '$1 == 8 { print $5; exit }'; }
 
 # Traces of a product started with WINEDEBUG=warn+seh into log $1: how many
 # monitor passes with rates refreshed the tray tip.

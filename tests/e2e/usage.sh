@@ -14,12 +14,11 @@ usage_tab=6
 # The loopback adapter's received bytes today, from the file (0 when none).
 loopback_today() { usage_today "$usage"; }
 
-# Bars of the day chart: turquoise or orange pixels in its plot area.
+# Bars of the day chart (the page's first chart): turquoise or orange
+# pixels in its area.
 bars_drawn() {
-  local png=$1 W H
-  read -r W H < <(identify -format '%w %h' "$png")
-  local cw=$(( (W - 266) * 62 / 100 )) ch=$(( H - 390 > 195 ? H - 390 : 195 ))
-  local region="$((cw - 40))x$((ch - 100))+258+356"
+  local png=$1 region
+  region=$(region_where '$1 == 17') || return 1
   [ "$(convert "$png" -crop "$region" +repage -fuzz 12% -fill black -opaque '#ED9234' \
       -fill black -opaque '#00B0B8' -fill white +opaque black -negate -format '%[fx:mean>0]' info:)" = 1 ]
 }
