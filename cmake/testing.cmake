@@ -10,6 +10,11 @@ else()
   set(VUKO_GTEST_MAIN GTest::gtest_main GTest::gmock)
 endif()
 
+# Windows tests share the one prefix the test run made (WINEPREFIX), so no
+# two of them run at the same time; a whole-program test, with a prefix of
+# its own, may run beside one.
+set(VUKO_SHARED_PREFIX_LOCK wine_shared_prefix)
+
 # vuko_test(NAME SOURCES... LIBS ...): one test program, one ctest entry.
 function(vuko_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
@@ -20,4 +25,7 @@ function(vuko_test name)
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 120)
+  if(WIN32)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${VUKO_SHARED_PREFIX_LOCK})
+  endif()
 endfunction()

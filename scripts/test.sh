@@ -41,9 +41,20 @@ fi
 if run windows-build bash -c 'cmake --preset windows >/dev/null && cmake --build --preset windows'; then
   # Windows programs need a prefix and, for windows and GDI, a display. The
   # prefix is made inside the display's session: one made without a display
-  # cannot open windows later. No test is ever run twice.
-  run windows-tests xvfb-run -a -s '-screen 0 1600x1000x24' bash -c \
-    '"$1/scripts/wine-prefix.sh" && ctest --preset windows' _ "$root"
+  # cannot open windows later. One booted prefix is made first; the unit
+  # tests' prefix and each whole-program test's are copies of it. Two tests
+  # run at a time: the unit tests one after another in their shared prefix,
+  # the whole-program tests each in a prefix and on a display of its own.
+  # The unit tests' wineserver, and with it Wine's own services, is started
+  # before ctest and kept until ctest ends: a service started by a test
+  # would hold ctest's output pipe, which ctest waits for, until the server
+  # ends 3 s after the test, in each test. No test is ever run twice.
+  export VUKO_WINE_TEMPLATE="$root/build/windows/e2e-wine-template"
+  run windows-tests xvfb-run -a -s '-screen 0 1600x1000x24' bash -c '
+    "$1/scripts/wine-prefix.sh" --template "$VUKO_WINE_TEMPLATE" && "$1/scripts/wine-prefix.sh" &&
+      wineserver -p && wine cmd /c exit 0 >/dev/null 2>&1 </dev/null || exit 1
+    ctest --preset windows -j2; rc=$?
+    wineserver -k; exit "$rc"' _ "$root"
 fi
 
 passed=0; failed=0

@@ -23,29 +23,33 @@ alert_text() { awk -v v="$(redness "$1" "$2")" 'BEGIN { exit !(v > 0.4) }'; }
 
 start_product --portable
 drv wait-window 30 || fail "no dashboard window"
-read -r W H < <(drv client-size)
 
 # The overview's status banner tells the failure once...
-banner_at() { png_pixel "$1" 245 $((H - 53)); }
-told() { capture_png "$shots/audit-failed-banner.png" && [ "$(banner_at "$shots/audit-failed-banner.png")" = "E5F8F9" ]; }
-wait_for 60 told || fail "the status banner did not tell the failed audit"
-has_text "$shots/audit-failed-banner.png" "$((W - 290))x28+251+$((H - 67))" || fail "an empty status banner"
-# ...and the Windows page shows it for as long as no audit succeeds.
-click_tab 2 || fail "click on the Windows page"
-line="$((W - 304))x26+257+172"
-failed_shown() { capture_png "$shots/audit-failed.png" && alert_text "$shots/audit-failed.png" "$line"; }
+failure='Son denetim başarısız ('
+told() { status_banner | grep -qF "$failure"; }
+wait_for 60 told || fail "the status banner did not tell the failed audit: \"$(status_banner)\""
+banner=$(region_where '$1 == 8')
+capture_png "$shots/audit-failed-banner.png"
+has_text "$shots/audit-failed-banner.png" "$banner" || fail "an empty status banner"
+# ...and the Windows page shows it, in the alert colour, for as long as no
+# audit succeeds.
+show_tab 2 || fail "the Windows page was not shown"
+failure_line() { region_where '$1 != 8 && index($5, "'"$failure"'") == 1'; }
+failed_shown() {
+  line=$(failure_line) && capture_png "$shots/audit-failed.png" && alert_text "$shots/audit-failed.png" "$line"
+}
 wait_for 10 failed_shown || fail "no failure line on the Windows page"
-[ "$(banner_at "$shots/audit-failed.png")" != "E5F8F9" ] || fail "the banner told the failure again"
+if told; then fail "the banner told the failure again"; fi
 [ ! -e "$data/history.json" ] || fail "a failed audit wrote history.json"
 pass "the failed audit is told in the banner once and shown on the Windows page; history.json untouched"
 
 # PowerShell answers again: the next audit is stored and the line goes.
 cp "$standin" "$bin/powershell.new" && mv -f "$bin/powershell.new" "$bin/powershell.exe"
-drv click $((W - 240 + 50)) 125 || fail "Tam sistem denetimi"
+drv press "Tam sistem denetimi" pushbutton || fail "Tam sistem denetimi"
 wait_for 60 test -s "$data/history.json" || fail "the audit after the failure was not saved"
 cleared() {
-  capture_png "$shots/audit-recovered.png" && ! alert_text "$shots/audit-recovered.png" "$line" &&
-    has_text "$shots/audit-recovered.png" "$((W - 310))x29+259+181"
+  ! failure_line >/dev/null && capture_png "$shots/audit-recovered.png" &&
+    ! alert_text "$shots/audit-recovered.png" "$line" && has_text "$shots/audit-recovered.png" "$line"
 }
 wait_for 10 cleared || fail "the failure line stayed after a good audit"
 pass "a good audit clears the failure line"

@@ -20,17 +20,25 @@ for tab in 0 1 2 3 4 5 6 7; do
 done
 pass "all eight tabs clicked"
 
-# An adapter row on the overview, then "Tüm adaptörler" on the traffic page.
-click_tab 0
-cw=$(( (67 * W - 17822) / 100 ))
-drv click $((cw + 252 + 40)) $((286 + 58 + 20)) || fail "adapter row"
-click_tab 1
-drv click $((W - 177 + 40)) $((H - 42 + 14)) || fail "Tüm adaptörler"
-pass "adapter row and Tüm adaptörler clicked"
+# An adapter row on the overview (a target named by an adapter of the
+# interface table), then "Tüm adaptörler" on the traffic page.
+show_tab 0 || fail "the overview was not shown"
+aliases=$(wine "$VUKO_BUILD/tests/e2e/vuko_if_table.exe" 2>/dev/null | tr -d '\r' | cut -f1)
+adapter_row() {
+  tree_rows | awk -F'\t' 'NR == FNR { alias[$0] = 1; next } ($1 == 34 || $1 == 43) && ($5 in alias) { print $5; exit }' \
+    <(printf '%s\n' "$aliases") -
+}
+has_adapter_row() { [ -n "$(adapter_row)" ]; }
+wait_for 10 has_adapter_row || fail "no adapter row on the overview; interfaces: $(echo $aliases)"
+adapter=$(adapter_row)
+drv press "$adapter" || fail "adapter row $adapter"
+show_tab 1 || fail "the traffic page was not shown"
+drv press "Tüm adaptörler" pushbutton || fail "Tüm adaptörler"
+pass "adapter row $adapter and Tüm adaptörler pressed"
 
 # "Tam sistem denetimi" on the Windows information page: a second audit.
 click_tab 2
-drv click $((W - 240 + 50)) 125 || fail "Tam sistem denetimi"
+drv press "Tam sistem denetimi" pushbutton || fail "Tam sistem denetimi"
 two_audits() { [ "$(grep -c '"id":' "$data/history.json")" -ge 2 ]; }
 wait_for 60 two_audits || fail "the requested audit was not saved"
 pass "Tam sistem denetimi added a second audit"
@@ -38,14 +46,12 @@ pass "Tam sistem denetimi added a second audit"
 # The three exports, each announced in the status banner.
 click_tab 4
 for kind in html csv json; do
-  case $kind in html) x=350 ;; csv) x=547 ;; json) x=743 ;; esac
-  drv click "$x" 298 || fail "export $kind"
+  drv press "${kind^^} raporu" pushbutton || fail "export $kind"
   wait_for 10 compgen -G "$data/reports/Vuko-Rurozi-Ag-*.$kind" >/dev/null || fail "no $kind report"
 done
-sleep 0.5
+banner_shown() { status_banner | grep -q '^Rapor kaydedildi: .*\.json$'; }
+wait_for 5 banner_shown || fail "no status banner after the exports: \"$(status_banner)\""
 capture_png "$shots/reports.png"
-banner=$(convert "$shots/reports.png" -format "%[hex:p{245,$((H - 53))}]" info:)
-[ "${banner:0:6}" = "E5F8F9" ] || fail "no status banner after the exports (pixel $banner)"
 head -c 3 "$(ls "$data"/reports/*.csv | head -1)" | od -An -tx1 | grep -q "ef bb bf" || fail "CSV without BOM"
 grep -q '<h2>Diskler</h2>' "$(ls "$data"/reports/*.html | head -1)" || fail "HTML report incomplete"
 pass "three reports written, banner shown"
@@ -53,7 +59,7 @@ pass "three reports written, banner shown"
 # Ping: target set to loopback first, then the output appears.
 click_tab 3
 drv set-target 127.0.0.1 || fail "set target"
-drv click 300 337 || fail "Ping"
+drv press Ping pushbutton || fail "Ping"
 ping_done() { capture_png "$shots/tests.png" && has_text "$shots/tests.png" "445x60+255+445"; }
 wait_for 30 ping_done || fail "no ping output"
 pass "ping output shown"
@@ -61,10 +67,10 @@ pass "ping output shown"
 # Autostart on: the Run value and settings.json; off again: both undone.
 click_tab 5
 run_value() { wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v VukoVirivizudeAgRuroziZirazu 2>/dev/null | tr -d '\r'; }
-drv click 398 276 || fail "autostart"
+drv press "Windows başlangıcı: Kapalı" pushbutton || fail "autostart"
 wait_for 15 bash -c "grep -q '\"autoStart\": true' '$data/settings.json'" || fail "settings.json not saved"
 run_value | grep -q -- '--background --portable' || fail "Run value missing"
-drv click 398 276
+drv press "Windows başlangıcı: Açık" pushbutton || fail "autostart off"
 wait_for 15 bash -c "grep -q '\"autoStart\": false' '$data/settings.json'" || fail "settings.json not saved again"
 if run_value | grep -q VukoVirivizude; then fail "Run value not removed"; fi
 pass "autostart toggled on and off"

@@ -1,16 +1,21 @@
 // Drives the running program from the outside for the whole-program tests
 // and the benchmark: finds its windows by class name, posts clicks and
-// commands, reads message boxes and captures the painted client area.
+// commands, finds elements by their accessible names, reads message boxes
+// and captures the painted client area.
 // One command per run; the exit code says whether it succeeded.
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/win32_windows.hpp"
+#include "tests/e2e/accessible_client_windows.hpp"
 
 #include <psapi.h>
 
@@ -105,6 +110,9 @@ COLORREF pixelOf(HWND w, int x, int y) {
 }
 
 COLORREF pixel(int x, int y) { return pixelOf(desktop(), x, y); }
+
+// A click at a point of the client area, as the window receives it.
+bool clickAt(int x, int y) { return PostMessageW(desktop(), WM_LBUTTONUP, 0, MAKELPARAM(x, y)) != 0; }
 
 // Starts a program and waits until a window of that class is visible with
 // a painted (white) top-left corner: its first frame. The time in ms, or a
@@ -355,13 +363,189 @@ int dpiChanged(int dpi, RECT suggested) {
     return ok ? 0 : 1;
 }
 
+// --- Elements by accessible name -------------------------------------
+
+namespace e2e = vuko::e2e;
+
+int usage();
+
+// How long press, clickname, value and state look for their element.
+constexpr double kFindSeconds = 5;
+
+// A text as one column of a line: tabs and line ends would break the columns.
+std::string column(const std::wstring& text) {
+    std::string out = vuko::fromWide(text);
+    for (char& c : out)
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    return out;
+}
+
+POINT clientPoint(long x, long y) {
+    POINT p{x, y};
+    ScreenToClient(desktop(), &p);
+    return p;
+}
+
+int printTree() {
+    const std::vector<e2e::Element> elements = e2e::elementsOf(desktop());
+    if (elements.empty()) {
+        std::fputs("no accessible object for the dashboard\n", stderr);
+        return 1;
+    }
+    for (const e2e::Element& e : elements) {
+        const POINT at = clientPoint(e.box.x, e.box.y);
+        std::printf("%*s%ld\t%s\t0x%lx\t%ld,%ld,%ld,%ld\t%s\t%s\n", e.depth * 2, "", e.role,
+                    column(e.roleText).c_str(), static_cast<unsigned long>(e.state), at.x, at.y, e.box.width,
+                    e.box.height, column(e.name).c_str(), column(e.value).c_str());
+    }
+    return 0;
+}
+
+// The element named `name` (with `role`), looked for until `seconds` have
+// passed; when it does not come, says so with the names there are.
+std::optional<e2e::Element> awaitElement(const std::string& name, std::optional<long> role, double seconds) {
+    const vuko::U16 utf16(name);
+    const std::wstring wide = utf16 ? utf16.get() : L"";
+    std::optional<e2e::Element> found;
+    if (waitUntil(seconds, [&] { return (found = e2e::findElement(desktop(), wide, role)).has_value(); }))
+        return found;
+    std::string names;
+    for (const e2e::Element& e : e2e::elementsOf(desktop())) {
+        if (names.size() > 1500) break;
+        names += (names.empty() ? "" : " | ") + column(e.name);
+    }
+    std::fprintf(stderr, "no element named \"%s\"%s within %.0f s; the tree holds: %s\n", name.c_str(),
+                 role ? (" with role " + std::to_string(*role)).c_str() : "", seconds, names.c_str());
+    return std::nullopt;
+}
+
+int press(const std::string& name, std::optional<long> role) {
+    const std::optional<e2e::Element> e = awaitElement(name, role, kFindSeconds);
+    if (!e) return 1;
+    const HRESULT hr = e2e::doDefaultAction(*e);
+    if (FAILED(hr)) {
+        std::fprintf(stderr, "accDoDefaultAction of \"%s\" failed: 0x%08lx\n", name.c_str(),
+                     static_cast<unsigned long>(hr));
+        return 1;
+    }
+    return 0;
+}
+
+int clickName(const std::string& name, std::optional<long> role) {
+    const std::optional<e2e::Element> e = awaitElement(name, role, kFindSeconds);
+    if (!e) return 1;
+    const POINT at = clientPoint(e->box.x + e->box.width / 2, e->box.y + e->box.height / 2);
+    return clickAt(at.x, at.y) ? 0 : 1;
+}
+
+int printFocus() {
+    const std::optional<std::wstring> name = e2e::focusedName(desktop());
+    if (!name) {
+        std::fputs("no element has the focus\n", stderr);
+        return 1;
+    }
+    std::printf("%s\n", column(*name).c_str());
+    return 0;
+}
+
+DWORD dashboardProcess() {
+    DWORD pid = 0;
+    return desktop() && GetWindowThreadProcessId(desktop(), &pid) ? pid : 0;
+}
+
+int printEvents(double seconds) {
+    const DWORD pid = dashboardProcess();
+    if (!pid) return 1;
+    const bool watched = e2e::watchEvents(
+        pid, seconds,
+        [] {
+            std::printf("watching\n");
+            std::fflush(stdout);
+        },
+        [](const e2e::AccessibleEvent& e) {
+            std::printf("%s\t%s", std::string(e2e::eventWord(e.kind)).c_str(), column(e.name).c_str());
+            if (e.kind == e2e::EventKind::valueChange) std::printf("\t%s", column(e.value).c_str());
+            std::printf("\n");
+            std::fflush(stdout);
+        });
+    return watched ? 0 : 1;
+}
+
+// Holds the dashboard's client object while the program exits, then asks
+// it again: a client must get failing results, and live on.
+int holdObject(double seconds) {
+    const DWORD pid = dashboardProcess();
+    const vuko::UniqueHandle process(pid ? OpenProcess(SYNCHRONIZE, FALSE, pid) : nullptr);
+    e2e::ComPtr<IAccessible> object;
+    if (!process || FAILED(e2e::clientObject(desktop(), object)) || !object) return 1;
+    long count = 0;
+    std::printf("held: accChildCount 0x%08lx\n", static_cast<unsigned long>(object->get_accChildCount(&count)));
+    std::fflush(stdout);
+    if (WaitForSingleObject(process.get(), static_cast<DWORD>(seconds * 1000)) != WAIT_OBJECT_0) {
+        std::fputs("the program did not exit\n", stderr);
+        return 1;
+    }
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    const HRESULT nameResult = object->get_accName(self, &name);
+    SysFreeString(name);
+    const HRESULT countResult = object->get_accChildCount(&count);
+    std::printf("accName 0x%08lx\naccChildCount 0x%08lx\n", static_cast<unsigned long>(nameResult),
+                static_cast<unsigned long>(countResult));
+    return 0;
+}
+
+// The commands that read the accessible tree; nothing when `a` is none of them.
+std::optional<int> accessibleCommand(const std::vector<std::string>& a) {
+    static const char* const kCommands[] = {"tree",  "press", "clickname", "waitname", "value", "state",
+                                            "location", "focus", "events",   "holdobject"};
+    const std::string& cmd = a[0];
+    if (std::none_of(std::begin(kCommands), std::end(kCommands), [&](const char* c) { return cmd == c; }))
+        return std::nullopt;
+    const e2e::ComApartment com;
+    if (!com.ok()) return 1;
+    const auto seconds = [&](size_t i) { return std::atof(a[i].c_str()); };
+    if (cmd == "tree" && a.size() == 1) return printTree();
+    // NAME [ROLE] commands; waitname has its seconds before the role.
+    const size_t roleAt = cmd == "waitname" ? 3 : 2;
+    std::optional<long> role;
+    if (a.size() > roleAt && !(role = e2e::roleFromWord(a[roleAt]))) return usage();
+    const bool named = a.size() == roleAt || a.size() == roleAt + 1;
+    if (cmd == "press" && named) return press(a[1], role);
+    if (cmd == "clickname" && named) return clickName(a[1], role);
+    if (cmd == "waitname" && named) return awaitElement(a[1], role, seconds(2)) ? 0 : 1;
+    if ((cmd == "value" || cmd == "state" || cmd == "location") && named) {
+        const std::optional<e2e::Element> e = awaitElement(a[1], role, kFindSeconds);
+        if (!e) return 1;
+        if (cmd == "value") {
+            std::printf("%s\n", column(e->value).c_str());
+        } else if (cmd == "state") {
+            std::printf("0x%lx\n", static_cast<unsigned long>(e->state));
+        } else {
+            const POINT at = clientPoint(e->box.x, e->box.y);
+            std::printf("%ld %ld %ld %ld\n", at.x, at.y, e->box.width, e->box.height);
+        }
+        return 0;
+    }
+    if (cmd == "focus" && a.size() == 1) return printFocus();
+    if (cmd == "events" && a.size() == 2) return printEvents(seconds(1));
+    if (cmd == "holdobject" && a.size() == 2) return holdObject(seconds(1));
+    return usage();
+}
+
 int usage() {
     std::fputs("usage: driver wait-window S | wait-gone S | visible | client-size | click X Y |\n"
                "  set-target TEXT | set-port TEXT | set-text EDIT_INDEX TEXT | close | tray-command ID |\n"
                "  dialog TITLE S | capture FILE.bmp | pixel X Y | list-windows | traffic S [KIB_PER_S] |\n"
                "  hold-instance S |\n"
                "  bench EXE IDLE_S | first-frames EXE MINIMAL_EXE | clipboard | edit-rects | placement | get-target | keys PRESS... |\n"
-               "  dpi-changed DPI LEFT TOP RIGHT BOTTOM\n",
+               "  dpi-changed DPI LEFT TOP RIGHT BOTTOM |\n"
+               "  tree | press NAME [ROLE] | clickname NAME [ROLE] | waitname NAME S [ROLE] |\n"
+               "  value NAME [ROLE] | state NAME [ROLE] | location NAME [ROLE] | focus | events S |\n"
+               "  holdobject S   (ROLE: pagetab, pushbutton, radiobutton, listitem, text, alert, … or a number)\n",
                stderr);
     return 2;
 }
@@ -386,10 +570,8 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("%ld %ld\n", r.right, r.bottom);
         return 0;
     }
-    if (cmd == "click" && a.size() == 3) {
-        const LPARAM at = MAKELPARAM(static_cast<int>(number(1)), static_cast<int>(number(2)));
-        return PostMessageW(desktop(), WM_LBUTTONUP, 0, at) ? 0 : 1;
-    }
+    if (cmd == "click" && a.size() == 3) return clickAt(static_cast<int>(number(1)), static_cast<int>(number(2))) ? 0 : 1;
+    if (const std::optional<int> done = accessibleCommand(a)) return *done;
     if ((cmd == "set-target" || cmd == "set-port") && a.size() == 2) {
         HWND box = editBox(cmd == "set-target" ? 0 : 1);
         return box && SetWindowTextW(box, vuko::u16(a[1]).get()) ? 0 : 1;

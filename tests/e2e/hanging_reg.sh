@@ -14,7 +14,7 @@ start_product --portable
 drv wait-window 30 || fail "no dashboard window"
 data=$(data_dir)
 click_tab 5
-drv click 398 276 || fail "autostart"
+drv clickname "Windows başlangıcı: Kapalı" pushbutton || fail "autostart"
 wait_for 30 test -f "$marker" || fail "reg.exe was not started"
 started=$SECONDS
 

@@ -6,20 +6,10 @@ source "$(dirname "$0")/lib.sh"
 prepare_prefix
 shot="$E2E_DIR/shot.png"
 
-# The active tab's row has the dark background (#174754) at its right end.
-active_tab() {
-  local i
-  capture_png "$shot" || return 1
-  for i in 0 1 2 3 4 5 6 7; do
-    [ "$(png_pixel "$shot" 195 $((144 + 59 * i + 24)))" = 174754 ] && { echo "$i"; return 0; }
-  done
-  echo none
-}
-tab_is() { [ "$(active_tab)" = "$1" ]; }
 expect_tab() {  # expect_tab TAB KEYS...
   local want=$1; shift
   drv keys "$@" || fail "keys $*"
-  wait_for 5 tab_is "$want" || fail "after $* the active tab is $(active_tab), not $want"
+  wait_for 5 tab_shown "$want" || fail "after $* the selected tab is $(selected_tab), not $want"
 }
 
 start_product --portable

@@ -1,6 +1,6 @@
-# Shared set-up for whole-program tests: a fresh private Wine prefix per
-# test, the development stand-ins first on the Wine PATH, and clean-up of
-# every Wine process the test started.
+# Shared set-up for whole-program tests: an X display and a private Wine
+# prefix of the test's own, the development stand-ins first on the Wine
+# PATH, and clean-up of every Wine process the test started.
 set -euo pipefail
 
 # A test whose figures count loopback bytes sets E2E_OWN_LOOPBACK before
@@ -12,10 +12,11 @@ if [ -n "${E2E_OWN_LOOPBACK:-}" ] && [ -z "${E2E_IN_OWN_NETWORK:-}" ] &&
   E2E_IN_OWN_NETWORK=1 exec unshare -n bash -c 'ip link set lo up && exec bash "$@"' _ "$0" "$@"
 fi
 
-# A test that needs a screen of another size sets E2E_SCREEN (WxH) before
-# sourcing this file; it then runs again on an X screen of its own.
-if [ -n "${E2E_SCREEN:-}" ] && [ "${E2E_ON_SCREEN:-}" != "$E2E_SCREEN" ]; then
-  E2E_ON_SCREEN=$E2E_SCREEN exec xvfb-run -a -s "-screen 0 ${E2E_SCREEN}x24" bash "$0" "$@"
+# Every test runs on an X display of its own, 1600 x 1000 or the size a test
+# sets in E2E_SCREEN (WxH) before sourcing this file, so tests can run two at
+# a time without taking each other's focus or keys.
+if [ "${E2E_ON_SCREEN:-}" != "${E2E_SCREEN:=1600x1000}" ]; then
+  E2E_ON_SCREEN=$E2E_SCREEN exec bash "$(dirname "${BASH_SOURCE[0]}")/own_display.sh" "$E2E_SCREEN" bash "$0" "$@"
 fi
 
 : "${VUKO_EXE:?path of the product executable}"
@@ -24,12 +25,6 @@ fi
 E2E_DIR=$(mktemp -d /tmp/vuko-e2e.XXXXXX)
 export WINEPREFIX="$E2E_DIR/prefix"
 export WINEDEBUG=-all
-# The stand-ins: powershell.exe and tracert.exe built for development only.
-standins=""
-for d in "$VUKO_BUILD/tools/powershell_standin" "$VUKO_BUILD/tools/tracert_standin"; do
-  [ -d "$d" ] && standins="$standins;$(winepath -w "$d" 2>/dev/null || true)"
-done
-export WINEPATH="${standins#;}"
 
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
@@ -38,13 +33,29 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# A failure, with what the driver said last (an element it did not find).
+fail() {
+  echo "FAIL: $*" >&2
+  [ ! -s "$E2E_DIR/driver.log" ] || { echo "the driver said:"; tail -n 3 "$E2E_DIR/driver.log"; } >&2
+  exit 1
+}
 pass() { echo "ok: $*"; }
 
-# Creates the prefix and maps the missing "Segoe UI" to DejaVu Sans, which
-# has the tab glyphs and the Turkish letters (development prefix only).
+# The prefix, with the missing "Segoe UI" mapped to DejaVu Sans, which has
+# the tab glyphs and the Turkish letters (development prefix only): a copy
+# of the booted template when ctest made one (VUKO_WINE_TEMPLATE), else
+# booted here. Then the stand-ins, powershell.exe and tracert.exe built for
+# development only, first on the Wine PATH.
 prepare_prefix() {
+  [ -z "${E2E_PREFIX_READY:-}" ] || return 0
   "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-prefix.sh" || fail "could not make a Wine prefix"
+  local standins="" d
+  for d in "$VUKO_BUILD/tools/powershell_standin" "$VUKO_BUILD/tools/tracert_standin"; do
+    [ -d "$d" ] && standins="$standins;$(winepath -w "$d" 2>/dev/null || true)"
+  done
+  export WINEPATH="${standins#;}"
+  E2E_WIN_DIR=$(winepath -w "$E2E_DIR")
+  E2E_PREFIX_READY=1
 }
 
 # A Windows environment variable's value inside the prefix, as a Unix path.
@@ -66,7 +77,7 @@ wait_for() {
 }
 
 : "${VUKO_DRIVER:=}"
-drv() { wine "$VUKO_DRIVER" "$@" 2>/dev/null | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+drv() { wine "$VUKO_DRIVER" "$@" 2>>"$E2E_DIR/driver.log" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
 
 # Starts the program in the background; its wine process id is in $PRODUCT.
 start_product() {
@@ -107,9 +118,47 @@ else:
 PY
 }
 
-# Client coordinates of the tab rows.
-tab_y() { echo $((144 + 59 * $1 + 24)); }
-click_tab() { drv click 100 "$(tab_y "$1")"; }
+# The page tabs by the names the sidebar shows, in its order.
+TAB_NAMES=("Genel Bakış" "Ağ Trafiği" "Windows Bilgileri" "Ağ Testleri" "Raporlar" "Ayarlar"
+  "Veri Kullanımı" "Bağlantılar")
+click_tab() { drv press "${TAB_NAMES[$1]}" pagetab; }
+# Whether tab $1 is the selected one (STATE_SYSTEM_SELECTED), as painted last.
+tab_shown() {
+  local state
+  state=$(drv state "${TAB_NAMES[$1]}" pagetab) && (( state & 0x2 ))
+}
+selected_tab() {
+  local i
+  for i in "${!TAB_NAMES[@]}"; do tab_shown "$i" && { echo "$i"; return 0; }; done
+  echo none
+}
+
+# Opens tab $1 and waits until the window shows it.
+show_tab() {
+  click_tab "$1" || return 1
+  wait_for 5 tab_shown "$1"
+}
+
+# The accessible tree's rows without their indentation: role, role text,
+# state, x,y,w,h (client coordinates), name, value; tab-separated.
+tree_rows() { drv tree | sed 's/^ *//'; }
+# The crop geometry (WxH+X+Y) of the first row that the awk condition $1
+# selects (fields as in tree_rows).
+region_where() {
+  tree_rows | awk -F'\t' "$1"' { split($4, b, ","); printf "%sx%s+%s+%s\n", b[3], b[4], b[1], b[2]; found = 1; exit }
+    END { exit !found }'
+}
+# The crop geometry of the element named $1 (with role $2).
+region_of() {
+  local x y w h
+  read -r x y w h < <(drv location "$@") && echo "${w}x${h}+${x}+${y}"
+}
+# The status banner's text (the element of role alert, 8), if one is shown.
+status_banner() { tree_rows | awk -F'\t' '$1 == 8 { print $5; exit }'; }
+
+# Traces of a product started with WINEDEBUG=warn+seh into log $1: how many
+# monitor passes with rates refreshed the tray tip.
+passes_in() { grep -a -c 'OutputDebugString.*Vuko ipucu: ' "$1" || true; }
 
 # The painted client area as PNG.
 capture_png() {
@@ -129,5 +178,13 @@ set_log_pixels() {
 
 # A pixel colour of a PNG as RRGGBB.
 png_pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
+# The colours (RRGGBB, a line each) of image $1 at the points "X,Y"...,
+# read in one pass.
+pixels() {
+  local image=$1 format="" point
+  shift
+  for point in "$@"; do format+="%[hex:p{$point}] "; done
+  convert "$image" -format "$format" info: | tr ' ' '\n' | grep . | cut -c1-6
+}
 
 tray_icon_shown() { drv list-windows | grep -q '"Wine System Tray" visible'; }

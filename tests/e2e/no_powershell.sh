@@ -64,18 +64,21 @@ if named == 0:
     sys.exit("no adapter listed")
 PY
 
-# The overview shows the adapters' bars, not "Windows ağ ölçümleri alınıyor…".
-read -r W H < <(drv client-size)
-cw=$(( (67 * W - 17822) / 100 ))
+# The overview shows bars named by the listed adapters, not "Windows ağ
+# ölçümleri alınıyor…".
+listed_names=$(sed 's/, /\n/g' <<<"$list" | sed 's/ [^ ]*$//')
+bar_shown() { tree_rows | cut -f5 | grep -qxF -f <(printf '%s\n' "$listed_names"); }
+wait_for 10 bar_shown || fail "no bar named by a listed adapter on the overview"
+if tree_rows | cut -f5 | grep -qxF 'Windows ağ ölçümleri alınıyor…'; then fail "the overview shows the waiting card"; fi
 capture_png "$shots/no-powershell.png" || fail "capture of the overview"
-has_text "$shots/no-powershell.png" "$((W - cw - 280))x$((H - 390 > 195 ? H - 390 : 195))+$((cw + 252))+286" ||
-  fail "no adapter bars on the overview"
 pass "the overview lists the interface table's adapters: $list"
 
 # Four more passes: the refused script is not started again.
-sleep 16
+passes=$(passes_in "$debug")
+four_more() { [ "$(passes_in "$debug")" -ge $((passes + 4)) ]; }
+wait_for 30 four_more || fail "the monitor did not make four more passes"
 starts=$(grep -c '^adapter$' "$refused" || true)
-[ "$starts" -eq 1 ] || fail "the refused adapter script started $starts times in about 25 s"
+[ "$starts" -eq 1 ] || fail "the refused adapter script started $starts times in $(passes_in "$debug") passes"
 drv tray-command 102
 wait_product_exit 10 || fail "the program did not end"
 pass "the refused adapter script started once"

@@ -22,7 +22,7 @@ settings="$data/settings.json"
 # the way; the test allows it once.
 day=$(date +%-d)
 [ "$day" -le 28 ] || day=28
-printf '{"dataLimitGB": 0.0625, "dataLimitStartDay": %d}' "$day" >"$settings"
+printf '{"dataLimitGB": 0.0625, "dataLimitStartDay": %d, "qualityEnabled": false}' "$day" >"$settings"
 python3 - "$usage" <<'PY'
 import datetime, json, sys
 day = {"date": datetime.date.today().isoformat(),
@@ -75,26 +75,33 @@ wait "$traffic" || true
 if grep -a -q 'Vuko balon: Veri kotas' "$log2"; then fail "a quota balloon again after the restart: $(quota_balloons "$log2")"; fi
 pass "after the restart: $(tips) passes, no quota balloon; last tip: $(traces "$log2" 'Vuko ipucu: ' | tail -1)"
 
-# The form: the data-usage tab, then "Kotayı ayarla" at the right end of
-# the quota card (the page's right edge less 28 px, logical = physical here).
-read -r W _ < <(drv client-size)
+# The form: the data-usage tab, then "Kotayı ayarla" on the quota card.
 drv keys ctrl+7 || fail "Ctrl+7"
-drv click $((W - 53)) 183 || fail "click on Kotayı ayarla"
+drv press "Kotayı ayarla" pushbutton || fail "Kotayı ayarla"
 quota_boxes() { drv edit-rects | sed -n 3,4p | awk '{ print $5 }' | tr -d '\n'; }
 form_open() { [ "$(quota_boxes)" = 11 ]; }
 form_closed() { [ "$(quota_boxes)" = 00 ]; }
 wait_for 5 form_open || fail "the quota form's boxes are not shown: $(drv edit-rects | tr '\n' ' ')"
 
 drv set-text 2 "64 GB" || fail "set-text on the limit box"
+# The refusal line is read out (EVENT_SYSTEM_ALERT) with its text.
+events="$E2E_DIR/events.log"
+drv events 8 >"$events" &
+watcher=$!
+wait_for 5 grep -q '^watching' "$events" || fail "no event hook"
 drv keys enter || fail "Enter"
+wait_for 5 grep -q '^alert	.' "$events" || fail "no alert event for the refusal: $(cat "$events")"
+refusal=$(grep -m1 '^alert	' "$events" | cut -f2)
 # The refusal is drawn by the handler that would have saved: once it shows,
 # the form and settings.json are as that handler left them.
 refused() {
-  capture_png "$out/quota-form-refused.png" || return 1
-  [ "$(convert "$out/quota-form-refused.png" -crop "300x28+520+334" +repage -fuzz 15% -fill black -opaque '#C42626' \
+  local at
+  at=$(region_of "$refusal") && capture_png "$out/quota-form-refused.png" || return 1
+  [ "$(convert "$out/quota-form-refused.png" -crop "$at" +repage -fuzz 15% -fill black -opaque '#C42626' \
     -fill white +opaque black -negate -format '%[fx:mean>0]' info:)" = 1 ]
 }
-wait_for 5 refused || fail "no refusal in the alert colour beside the limit box"
+wait_for 5 refused || fail "no refusal in the alert colour beside the limit box: $refusal"
+wait "$watcher" || true
 form_open || fail "a refused limit closed the form"
 [ "$(setting dataLimitGB)" = 0.0625 ] || fail "a refused limit changed settings.json: $(setting dataLimitGB)"
 pass "a wrong limit is refused and said beside its box; nothing saved"
@@ -108,7 +115,7 @@ wait_for 5 form_closed || fail "the form stayed open after the save"
 capture_png "$out/quota-saved.png" || fail "capture after the save"
 pass "0,125 typed and Enter: settings.json has dataLimitGB $(setting dataLimitGB)"
 
-drv click $((W - 53)) 183 || fail "click on Kotayı ayarla"
+drv clickname "Kotayı ayarla" pushbutton || fail "click on Kotayı ayarla"
 wait_for 5 form_open || fail "the form did not open again"
 drv keys esc || fail "Esc"
 wait_for 5 form_closed || fail "Esc did not close the form"

@@ -29,12 +29,16 @@ pass "bottom line of the overview visible"
 # The status banner at the bottom of the reports page.
 wait_for 60 test -s "$data/history.json" || fail "the first audit was not saved"
 click_tab 4
-drv click 350 298 || fail "export html"
+drv press "HTML raporu" pushbutton || fail "export html"
 wait_for 10 compgen -G "$data/reports/*.html" >/dev/null || fail "no html report"
+# The banner's place, moved from the client area to the screen.
+banner_on_screen() {
+  region_where '$1 == 8' | awk -F'[x+]' -v l="$cl" -v t="$ct" '{ printf "%sx%s+%s+%s\n", $1, $2, $3 + l, $4 + t }'
+}
 banner() {
-  import -window root "$screen" 2>/dev/null &&
-    [ "$(png_pixel "$screen" $((cl + 245)) $((cb - 53)))" = E5F8F9 ] &&
-    has_text "$screen" "300x28+$((cl + 251))+$((cb - 67))"
+  local at
+  at=$(banner_on_screen) && import -window root "$screen" 2>/dev/null && has_text "$screen" "$at" &&
+    awk -F'[x+]' -v b="$cb" '{ exit !($4 + $2 <= b) }' <<<"$at"
 }
 wait_for 10 banner || fail "the status banner is not on the screen"
 cp "$screen" "$out/small-screen-1366x768.png"

@@ -18,7 +18,6 @@ export VUKO_STANDIN_ADAPTER_FIXTURE="$(winepath -w "$fixture")"
 
 start_product --portable
 drv wait-window 30 || fail "no dashboard window"
-read -r W H < <(drv client-size)
 wait_for 60 test -s "$data/history.json" || fail "the first audit was not saved"
 # The in-process reading cannot find "Yerel Ağ Bağlantısı": after two passes
 # the script serves every pass.
@@ -26,7 +25,7 @@ script_starts_at_least() { [ "$(grep -c Get-NetAdapterStatistics "$log" 2>/dev/n
 wait_for 30 script_starts_at_least 3 || fail "no fallback to the script"
 # A second audit, which copies the live adapters into its record.
 click_tab 2
-drv click $((W - 240 + 50)) 125
+drv press "Tam sistem denetimi" pushbutton || fail "Tam sistem denetimi"
 audits_at_least() { [ "$(grep -o '"computer"' "$data/history.json" | wc -l)" -ge "$1" ]; }
 wait_for 60 audits_at_least 2 || fail "the second audit was not saved"
 for text in 'Yerel Ağ Bağlantısı' 'Ağ kartı 📶' 'Yerel disk bölümü' ' gün '; do
@@ -34,9 +33,9 @@ for text in 'Yerel Ağ Bağlantısı' 'Ağ kartı 📶' 'Yerel disk bölümü' '
 done
 grep -qF $'\xEF\xBF\xBD' "$data/history.json" && fail "history.json holds U+FFFD"
 pass "adapter report and audit decoded with their Turkish texts"
-click_tab 1; sleep 0.5
+show_tab 1 || fail "the traffic tab was not shown"
 capture_png "$out/turkish-traffic.png" || fail "capture of the traffic tab"
-click_tab 2; sleep 0.5
+show_tab 2 || fail "the Windows-information tab was not shown"
 capture_png "$out/turkish-windows.png" || fail "capture of the Windows-information tab"
 pass "screenshots in $out"
 drv tray-command 102

@@ -14,12 +14,11 @@ usage_tab=6
 # The loopback adapter's received bytes today, from the file (0 when none).
 loopback_today() { usage_today "$usage"; }
 
-# Bars of the day chart: turquoise or orange pixels in its plot area.
+# Bars of the day chart (the page's first chart): turquoise or orange
+# pixels in its area.
 bars_drawn() {
-  local png=$1 W H
-  read -r W H < <(identify -format '%w %h' "$png")
-  local cw=$(( (W - 266) * 62 / 100 )) ch=$(( H - 390 > 195 ? H - 390 : 195 ))
-  local region="$((cw - 40))x$((ch - 100))+258+356"
+  local png=$1 region
+  region=$(region_where '$1 == 17') || return 1
   [ "$(convert "$png" -crop "$region" +repage -fuzz 12% -fill black -opaque '#ED9234' \
       -fill black -opaque '#00B0B8' -fill white +opaque black -negate -format '%[fx:mean>0]' info:)" = 1 ]
 }
@@ -29,12 +28,9 @@ drv wait-window 30 || fail "no dashboard window"
 drv traffic 24 >/dev/null &
 traffic=$!
 has_loopback_bytes() { [ "$(loopback_today)" -gt 0 ]; }
-sleep 20
-wait_for 20 has_loopback_bytes || true
+wait_for 40 has_loopback_bytes || fail "no loopback bytes saved for today after 40 s"
 before=$(loopback_today)
-[ "$before" -gt 0 ] || fail "no loopback bytes saved for today after 20 s"
-click_tab "$usage_tab"
-sleep 0.5
+show_tab "$usage_tab" || fail "the data-usage tab was not shown"
 capture_png "$out/usage.png" || fail "capture of the data-usage page"
 bars_drawn "$out/usage.png" || fail "no day bar drawn on the data-usage page"
 pass "today's loopback total $before bytes saved and drawn"
@@ -47,8 +43,7 @@ at_exit=$(loopback_today)
 
 start_product --portable
 drv wait-window 30 || fail "no dashboard window after the restart"
-click_tab "$usage_tab"
-sleep 0.5
+show_tab "$usage_tab" || fail "the data-usage tab was not shown after the restart"
 capture_png "$out/usage-restart.png" || fail "capture after the restart"
 bars_drawn "$out/usage-restart.png" || fail "the day bar is gone after the restart"
 after=$(loopback_today)
