@@ -1,5 +1,6 @@
 #include "desktop/dashboard_accessible_windows.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <optional>
@@ -60,14 +61,17 @@ void setChild(VARIANT* v, LONG id) {
 
 }  // namespace
 
-class DashboardAccessible final : public IAccessible {
+// The children are enumerated as well as counted: their ids stay the same
+// while they are shown, so they are not 1 to the count, which a client
+// would assume without the enumeration.
+class DashboardAccessible final : public IAccessible, public IEnumVARIANT {
 public:
     DashboardAccessible(HWND window, DesktopState& ui, UINT commandMessage)
         : window_(window), ui_(ui), commandMessage_(commandMessage) {}
 
     void disconnect() {
         alive_ = false;
-        CoDisconnectObject(this, 0);
+        CoDisconnectObject(static_cast<IAccessible*>(this), 0);
     }
 
     // IUnknown
@@ -75,6 +79,11 @@ public:
         if (!out) return E_POINTER;
         if (riid == IID_IUnknown || riid == IID_IDispatch || riid == kIidAccessible) {
             *out = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
+        if (riid == IID_IEnumVARIANT) {
+            *out = static_cast<IEnumVARIANT*>(this);
             AddRef();
             return S_OK;
         }
@@ -146,7 +155,8 @@ public:
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         if (!alive_) return CO_E_OBJNOTCONNECTED;
         if (!state) return E_INVALIDARG;
-        const bool hasFocus = GetFocus() == window_;
+        const HWND focused = GetFocus();
+        const bool hasFocus = focused == window_ || !focused;
         if (isSelf(child)) {
             setChild(state, STATE_SYSTEM_FOCUSABLE | (hasFocus && focusedId() == 0 ? STATE_SYSTEM_FOCUSED : 0));
             return S_OK;
@@ -190,8 +200,10 @@ public:
         if (!alive_) return CO_E_OBJNOTCONNECTED;
         if (!focus) return E_INVALIDARG;
         VariantInit(focus);
+        // No focus on this thread at all (a window no one activated): the
+        // dashboard's own focus still stands.
         const HWND focused = GetFocus();
-        if (focused == window_) {
+        if (focused == window_ || !focused) {
             setChild(focus, LONG(focusedId()));
         } else if (focused && IsChild(window_, focused) && oleAcc().accessibleObjectFromWindow) {
             IDispatch* box = nullptr;
@@ -298,6 +310,36 @@ public:
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
+    // IEnumVARIANT: the children of the frame shown when it was reset.
+    HRESULT STDMETHODCALLTYPE Next(ULONG wanted, VARIANT* out, ULONG* fetched) override {
+        if (!alive_) return CO_E_OBJNOTCONNECTED;
+        if (!out) return E_INVALIDARG;
+        if (!enumerated_) Reset();
+        ULONG n = 0;
+        for (; n < wanted && position_ < ids_.size(); ++n, ++position_) setChild(&out[n], LONG(ids_[position_]));
+        if (fetched) *fetched = n;
+        return n == wanted ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Skip(ULONG count) override {
+        if (!alive_) return CO_E_OBJNOTCONNECTED;
+        if (!enumerated_) Reset();
+        position_ = std::min<size_t>(ids_.size(), position_ + count);
+        return position_ < ids_.size() ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Reset() override {
+        if (!alive_) return CO_E_OBJNOTCONNECTED;
+        std::lock_guard lock(ui_.uiMu);
+        ids_.clear();
+        for (const Element& e : ui_.elements.items()) ids_.push_back(e.id);
+        position_ = 0;
+        enumerated_ = true;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** out) override {
+        if (out) *out = nullptr;
+        return E_NOTIMPL;
+    }
+
 private:
     static bool isSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
@@ -343,6 +385,9 @@ private:
 
     std::atomic<ULONG> references_{1};
     std::atomic<bool> alive_{true};
+    std::vector<uint32_t> ids_;  // the enumeration's children
+    size_t position_ = 0;
+    bool enumerated_ = false;
     HWND window_;
     DesktopState& ui_;
     UINT commandMessage_;
@@ -370,8 +415,10 @@ void notifyAccessibleEvents(HWND window, const std::vector<accessibleEvent>& eve
             case accessibleEventKind::alert: kind = EVENT_SYSTEM_ALERT; break;
             case accessibleEventKind::valueChange: kind = EVENT_OBJECT_VALUECHANGE; break;
         }
-        // A focus event is for the window that has the keyboard.
-        if (e.kind == accessibleEventKind::focus && GetFocus() != window) continue;
+        // A focus event is for the window that has the keyboard, not for
+        // one whose edit box has it.
+        const HWND focused = GetFocus();
+        if (e.kind == accessibleEventKind::focus && focused && focused != window) continue;
         NotifyWinEvent(kind, window, OBJID_CLIENT, LONG(e.id));
     }
 }

@@ -265,8 +265,10 @@ void giveKeyboardFocus(HWND window) {
     DesktopState& ui = desktopState();
     std::optional<EditBox> box;
     {
+        // By its key: a box on a page not painted yet has no element.
         std::lock_guard lock(ui.uiMu);
-        if (const Element* e = resolveFocus(ui.focus, ui.elements)) box = e->box;
+        for (const EditBox b : {EditBox::target, EditBox::port, EditBox::quotaLimit, EditBox::quotaStartDay})
+            if (ui.focus.key == editBoxKey(b)) box = b;
     }
     const editBoxes boxes = currentEditBoxes();
     HWND target = window;

@@ -23,7 +23,7 @@ drv waitname "${TAB_NAMES[0]}" 10 pagetab || fail "no page tab in the accessible
 tabs=$(tree_rows | awk -F'\t' '$1 == 37 { print $5 "\t" $3 }')
 [ "$(cut -f1 <<<"$tabs")" = "$(printf '%s\n' "${TAB_NAMES[@]}")" ] ||
   fail "the page tabs are not the sidebar's eight: $(cut -f1 <<<"$tabs" | paste -sd'|')"
-selected=$(while IFS=$'\t' read -r name state; do (( state & 0x2 )) && echo "$name"; done <<<"$tabs")
+selected=$(while IFS=$'\t' read -r name state; do if (( state & 0x2 )); then echo "$name"; fi; done <<<"$tabs")
 [ "$selected" = "${TAB_NAMES[0]}" ] || fail "selected tabs: \"$selected\", not only ${TAB_NAMES[0]}"
 pass "eight page tabs, ${TAB_NAMES[0]} selected"
 
@@ -83,13 +83,14 @@ touch "$E2E_DIR/stop-holder" "$E2E_DIR/stop-listener"
 # A Tab key moves the focus: a second process hears the focus event, and
 # accFocus names the same element.
 events="$E2E_DIR/events.log"
-drv events 15 >"$events" &
+# Straight to the file: the driver flushes each line, a pipe would hold them.
+wine "$VUKO_DRIVER" events 15 >"$events" 2>>"$E2E_DIR/driver.log" &
 watcher=$!
-wait_for 10 grep -q '^watching' "$events" || fail "no event hook"
+wait_for 10 grep -q '^watching' "$events" || fail "no event hook: $(cat "$events")"
 drv keys tab || fail "Tab"
-focus_event() { grep -q $'^focus\t.' "$events"; }
+focus_event() { tr -d '\r' <"$events" | grep -q $'^focus\t.'; }
 wait_for 5 focus_event || fail "no focus event with a name after Tab: $(paste -sd'|' "$events")"
-heard=$(grep $'^focus\t.' "$events" | tail -1 | cut -f2)
+heard=$(tr -d '\r' <"$events" | grep $'^focus\t.' | tail -1 | cut -f2)
 focused=$(drv focus) || fail "accFocus names no element"
 [ "$focused" = "$heard" ] || fail "accFocus names \"$focused\", the focus event \"$heard\""
 pass "Tab: focus event and accFocus both name \"$focused\""

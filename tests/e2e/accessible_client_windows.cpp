@@ -173,9 +173,14 @@ std::optional<EventKind> kindOf(DWORD event) {
     }
 }
 
+DWORD watchedProcess = 0;
+
 void CALLBACK onWinEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG objectId, LONG child, DWORD, DWORD) {
     const std::optional<EventKind> kind = kindOf(event);
     if (!kind || !eventSink) return;
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != watchedProcess) return;
     AccessibleEvent e{*kind, {}, {}};
     IAccessible* raw = nullptr;
     Variant id;
@@ -281,7 +286,10 @@ bool watchEvents(DWORD processId, double seconds, const std::function<void()>& r
                  const std::function<void(const AccessibleEvent&)>& onEvent) {
     if (!oleacc()) return false;
     eventSink = &onEvent;
-    HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, onWinEvent, processId, 0,
+    // Every process's events, sorted out by the window's process below:
+    // Wine 8 delivers none to a hook bound to another process's id.
+    watchedProcess = processId;
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, onWinEvent, 0, 0,
                                          WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
     if (!hook) {
         eventSink = nullptr;
