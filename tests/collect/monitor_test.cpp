@@ -421,6 +421,17 @@ TEST(Monitor, AScheduledAuditThatFailsIsTriedAgainOnlyAfterTheSchedule) {
     EXPECT_EQ(run.audits, 12);
 }
 
+// Times outside 1677-2262 (the schedule's own start at year 1, a history
+// from a clock once set to 1600) have no nanosecond count since 1970.
+TEST(Monitor, AFailingScheduleAfterAnAuditDatedLongAgoStartsOneAuditNotOnePerPass) {
+    TempApp app;
+    app->cfg.ScheduleMinutes = 5;
+    app->lastScan = ZonedTime::fromCivil(CivilTime{1600, 3, 5, 10}, 0);
+    MonitorRun run(*app);
+    run.run(10);
+    EXPECT_EQ(run.audits, 1);
+}
+
 TEST(Monitor, DoneDuringReadingFinishesThePassAndStops) {
     TempApp app;
     Sim sim;
