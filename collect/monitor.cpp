@@ -124,7 +124,7 @@ void LiveMonitor::pass() {
         saveUsageWhenDue(at);
     }
     raiseAlerts(perf, at, cfg);
-    const ZonedTime since = scheduledAt_.unixNanos() > lastScan.unixNanos() ? scheduledAt_ : lastScan;
+    const ZonedTime since = lastScan.before(scheduledAt_) ? scheduledAt_ : lastScan;
     if (scheduledAuditDue(cfg, scanning, since, at.wall)) {
         scheduledAt_ = at.wall;
         deps_.startAudit();
