@@ -22,10 +22,11 @@ namespace vuko {
 constexpr size_t kStoredFileLimit = size_t(64) << 20;
 
 // Never throw, also when memory runs out: the target then keeps what it had
-// (the defaults, an empty history). When path is missing or unreadable but
-// path + ".new" holds a whole file, that one is read; the next save puts it
-// back as path (an unreadable path copied aside first) before it writes
-// anything.
+// (the defaults, an empty history). When path + ".new" holds a whole file
+// and path is missing, unreadable or older, the spare is read; the next
+// save puts it back as path (path copied aside first) before it writes
+// anything. A spare that does not read whole is copied aside before a save
+// writes over it.
 Status loadJSON(std::string_view path, Config& target);
 // Entries without a readable time are left out; at most the newest
 // kHistoryReadLimit entries are kept.
