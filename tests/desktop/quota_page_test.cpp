@@ -164,6 +164,32 @@ TEST(QuotaCard, TheBarIsGreenThenTheWarningThenTheAlertColour) {
     EXPECT_EQ(quotaColour(1.0), colorAlert);
 }
 
+// Whole percents and the 80 % and 100 % colours from the bytes themselves:
+// 29 GB of 100 GB is %29, not floor(0.29 * 100) = 28.
+TEST(QuotaCard, APercentAndAColourAtAWholePercentAreExact) {
+    constexpr uint64_t kGiB = uint64_t{1} << 30;
+    const struct {
+        uint64_t used, limit;  // GB
+        const char* percent;
+        colorRef bar;
+    } cases[] = {
+        {29, 100, "%29", colorGreen}, {57, 100, "%57", colorGreen},  {80, 100, "%80", colorWarning},
+        {100, 100, "%100", colorAlert}, {28, 35, "%80", colorWarning}, {35, 35, "%100", colorAlert},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.used) + " GB of " + std::to_string(c.limit));
+        QuotaFrame f;
+        f.app->usage = TrafficUsage{};
+        addToDay(f.app->usage, "2025-03-01", {"Ethernet", c.used * kGiB / 2, c.used * kGiB - c.used * kGiB / 2});
+        f.app->cfg.DataLimitGB = double(c.limit);
+        f.paint(1230, 805);
+        EXPECT_TRUE(f.p.hasText(c.percent)) << c.percent;
+        const std::vector<drawCall> bar = f.bar();
+        ASSERT_EQ(bar.size(), 2u);
+        EXPECT_EQ(bar[1].colour, c.bar);
+    }
+}
+
 TEST(QuotaCard, NoEstimateOnTheFirstDayAndAnAdaptersQuotaSaysWhichAdapter) {
     QuotaFrame first;
     first.app->cfg.DataLimitStartDay = 5;  // the cycle starts today
