@@ -267,5 +267,22 @@ TEST(QuotaForm, LimitWithPointOrCommaAndStartDayInRange) {
     EXPECT_EQ(formatQuotaGB(0.0625), "0.0625");
 }
 
+// A limit under 0.01 GB would round to almost nothing (or 0 bytes: the
+// quota off while the form says saved), and "1.000" is how a Turkish user
+// writes a thousand: both are refused rather than read as something else.
+TEST(QuotaForm, ATinyLimitAndAThousandsSeparatorAreRefused) {
+    struct Gb {
+        const char* text;
+        std::optional<double> value;
+    } limits[] = {
+        {"0.0000000001", std::nullopt}, {"0,009", std::nullopt}, {"0.01", 0.01}, {"0,01", 0.01},
+        {"1.000", std::nullopt},        {"1,000", std::nullopt}, {"12.500", std::nullopt},
+        {"999.999", std::nullopt},      {"100,000", std::nullopt}, {"0.125", 0.125},
+        {"1.0000", 1.0},                {"1000.5", 1000.5},      {"1.00", 1.0},
+        {"1000", 1000.0},               {"0", 0.0},              {"0.000", 0.0},
+    };
+    for (const Gb& c : limits) EXPECT_EQ(parseQuotaGB(c.text), c.value) << c.text;
+}
+
 }  // namespace
 }  // namespace vuko

@@ -317,6 +317,7 @@ TEST_F(Fixture, AWrongEntryIsSaidAndNothingIsSaved) {
     } cases[] = {
         {"50 GB", "1", true, false}, {"-1", "1", true, false}, {"", "1", true, false},
         {"50", "29", false, true},   {"50", "0", false, true}, {"1.2.3", "x", true, true},
+        {"0.0000000001", "1", true, false}, {"1.000", "1", true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.limit) + " / " + c.startDay);
