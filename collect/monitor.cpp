@@ -104,7 +104,7 @@ void LiveMonitor::pass() {
         const QuotaSettings quota = quotaSettings(cfg);
         if (const std::optional<QuotaStatus> status =
                 figures || balloonsDue ? quotaStatus(app_.usage, quota, at.wall) : std::nullopt) {
-            if (figures) figures->quotaUsed = status->fraction();
+            if (figures) figures->quotaPercent = status->percent();
             // Neither the alerts' quiet time nor their first passes hold
             // these back: each is given once per cycle.
             if (balloonsDue) quotaWarning = quotaBalloon(*status, quota, app_.usage.Quota);

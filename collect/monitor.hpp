@@ -38,7 +38,7 @@ struct LiveFigures {
     double downMbps = 0;  // all adapters
     double upMbps = 0;
     uint64_t todayBytes = 0;  // received and sent today, all adapters
-    std::optional<double> quotaUsed;  // of the data quota, 1 = all; none without a quota
+    std::optional<uint64_t> quotaPercent;  // of the data quota used, whole; none without a quota
 };
 using FiguresNotifier = std::function<void(const LiveFigures&)>;
 

@@ -81,14 +81,13 @@ std::optional<QuotaBalloon> quotaBalloon(const QuotaStatus& status, const QuotaS
         given = QuotaWarnings{cycle, status.limit, settings.adapter};
 
     const std::string usedOfLimit = quotaSize(double(status.used)) + " / " + quotaSize(double(status.limit));
-    const double fraction = status.fraction();
-    if (fraction >= 1.0) {
+    if (status.usedAtLeast(100)) {
         if (given.Reached) return std::nullopt;
         given.Reached = given.Near = true;
         return QuotaBalloon{QuotaWarning::Reached, "Veri kotası doldu",
                             "Kotanın %100'ü kullanıldı: " + usedOfLimit + ", " + daysLeftText(status)};
     }
-    if (fraction >= 0.8) {
+    if (status.usedAtLeast(80)) {
         if (given.Near) return std::nullopt;
         given.Near = true;
         return QuotaBalloon{QuotaWarning::Near, "Veri kotası uyarısı",
@@ -113,12 +112,20 @@ std::string quotaSize(double bytes) {
     return text;
 }
 
-std::string quotaPercentText(double fraction) {
-    const double percent = std::floor(std::max(0.0, fraction) * 100);
-    if (!(percent <= 999)) return "%999+";
-    std::string text = "%";
-    text += std::to_string(static_cast<int>(percent));
-    return text;
+uint64_t QuotaStatus::percent() const {
+    if (limit == 0) return 0;
+    const unsigned __int128 whole = static_cast<unsigned __int128>(used) * 100 / limit;
+    return whole > std::numeric_limits<uint64_t>::max() ? std::numeric_limits<uint64_t>::max()
+                                                        : static_cast<uint64_t>(whole);
+}
+
+bool QuotaStatus::usedAtLeast(uint64_t percent) const {
+    return static_cast<unsigned __int128>(used) * 100 >= static_cast<unsigned __int128>(limit) * percent;
+}
+
+std::string quotaPercentText(uint64_t percent) {
+    if (percent > 999) return "%999+";
+    return "%" + std::to_string(percent);
 }
 
 std::optional<double> parseQuotaGB(std::string_view text) {

@@ -42,9 +42,9 @@ std::vector<std::string> paceLine(const QuotaStatus& s) {
 
 }  // namespace
 
-colorRef quotaColour(double fraction) {
-    if (fraction >= 1.0) return colorAlert;
-    if (fraction >= 0.8) return colorWarning;
+colorRef quotaColour(const QuotaStatus& s) {
+    if (s.usedAtLeast(100)) return colorAlert;
+    if (s.usedAtLeast(80)) return colorWarning;
     return colorGreen;
 }
 
@@ -53,7 +53,7 @@ void quotaCard(const frameContext& f, int32_t x, int32_t y, int32_t w) {
     const std::optional<QuotaStatus>& status = f.data.quota;
     const double fraction = status ? status->fraction() : 0;
     p.round(x, y, w, kCardHeight, 16, colorCard);
-    p.round(x + 17, y + 19, 5, 21, 3, status ? quotaColour(fraction) : colorAccent);
+    p.round(x + 17, y + 19, 5, 21, 3, status ? quotaColour(*status) : colorAccent);
 
     constexpr std::string_view kOpen = "Kotayı ayarla";
     const int32_t buttonW = p.measure(kOpen, 13, true) + 22;
@@ -84,9 +84,9 @@ void quotaCard(const frameContext& f, int32_t x, int32_t y, int32_t w) {
                     {"Veri kotası · " + scope + " · " + cycle, "Veri kotası · " + scope, "Veri kotası"}, 13,
                     false, colorMuted);
 
-    const std::string percent = quotaPercentText(fraction);
+    const std::string percent = quotaPercentText(s.percent());
     const int32_t percentW = p.measure(percent, 18, true);
-    const colorRef colour = quotaColour(fraction);
+    const colorRef colour = quotaColour(s);
     drawFigure(p, x + 17, y + 40, inner - percentW - 10, 26,
                quotaSize(double(s.used)) + " / " + quotaSize(double(s.limit)), 20, 12, true, colorText);
     // Green is a bar's colour; as text it would be too pale on white.
@@ -94,7 +94,7 @@ void quotaCard(const frameContext& f, int32_t x, int32_t y, int32_t w) {
                 colour == colorGreen ? colorTeal : colour);
 
     p.round(x + 17, y + 69, inner, 6, 3, colorBarTrack);
-    const int32_t filled = fraction >= 1.0 ? inner : int32_t(double(inner) * fraction);
+    const int32_t filled = s.usedAtLeast(100) ? inner : int32_t(double(inner) * fraction);
     if (filled > 0) p.round(x + 17, y + 69, filled, 6, 3, colour);
 
     drawFittingLine(p, x + 17, y + 76, inner, 15, leftLine(s), kLineSize, false,

@@ -726,15 +726,15 @@ TEST(MonitorQuota, TheTipHasTheQuotaOnlyWhenOneIsSet) {
     quotaReadings(run, 2);
     run.run(2);
     ASSERT_EQ(run.figures.size(), 1u);
-    ASSERT_TRUE(run.figures[0].quotaUsed.has_value());
-    EXPECT_DOUBLE_EQ(*run.figures[0].quotaUsed, 830.0 / 1024);
+    ASSERT_TRUE(run.figures[0].quotaPercent.has_value());
+    EXPECT_EQ(*run.figures[0].quotaPercent, 81u);  // 830 of 1024 MiB
 
     TempApp none;
     MonitorRun plain(*none);
     quotaReadings(plain, 2);
     plain.run(2);
     ASSERT_EQ(plain.figures.size(), 1u);
-    EXPECT_FALSE(plain.figures[0].quotaUsed.has_value());
+    EXPECT_FALSE(plain.figures[0].quotaPercent.has_value());
 }
 
 }  // namespace

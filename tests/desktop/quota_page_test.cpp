@@ -158,10 +158,16 @@ TEST(QuotaCard, TheBarIsGreenThenTheWarningThenTheAlertColour) {
         EXPECT_TRUE(f.p.hasText(c.percent)) << c.percent;
         EXPECT_TRUE(f.p.hasText(c.left)) << c.left;
     }
-    EXPECT_EQ(quotaColour(0.7999), colorGreen);
-    EXPECT_EQ(quotaColour(0.8), colorWarning);
-    EXPECT_EQ(quotaColour(0.9999), colorWarning);
-    EXPECT_EQ(quotaColour(1.0), colorAlert);
+    const struct {
+        uint64_t used;  // of 1000 bytes
+        colorRef colour;
+    } edges[] = {{799, colorGreen}, {800, colorWarning}, {999, colorWarning}, {1000, colorAlert}};
+    for (const auto& e : edges) {
+        QuotaStatus s;
+        s.limit = 1000;
+        s.used = e.used;
+        EXPECT_EQ(quotaColour(s), e.colour) << e.used;
+    }
 }
 
 // Whole percents and the 80 % and 100 % colours from the bytes themselves:
