@@ -128,17 +128,44 @@ std::string quotaPercentText(uint64_t percent) {
     return "%" + std::to_string(percent);
 }
 
-std::optional<double> parseQuotaGB(std::string_view text) {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "1.000", "12,500", "999.999": how a thousand is grouped in Turkish.
+bool groupedThousands(std::string_view text) {
+    const size_t mark = text.find_first_of(".,");
+    if (mark == std::string_view::npos || mark < 1 || mark > 3 || text.size() != mark + 4) return false;
+    if (text[0] == '0') return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (i != mark && !isDigit(text[i])) return false;
+    return true;
+}
+
+struct LimitEntry {
+    std::optional<double> gb;
+    QuotaLimitRefusal refusal = QuotaLimitRefusal::NotANumber;
+};
+
+LimitEntry readLimit(std::string_view text) {
+    if (groupedThousands(text)) return {std::nullopt, QuotaLimitRefusal::ThousandsSeparator};
     std::string number(text);
     for (char& ch : number)
         if (ch == ',') ch = '.';
-    if (number.empty() || number.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+    if (number.empty() || number.find_first_not_of("0123456789.") != std::string::npos) return {};
     double value = 0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
-    if (value > kMaxQuotaGB) return std::nullopt;
-    return value;
+    if (error != std::errc() || end != number.data() + number.size()) return {};
+    if (value > kMaxQuotaGB) return {};
+    if (value > 0 && value < kMinQuotaGB) return {std::nullopt, QuotaLimitRefusal::BelowMinimum};
+    return {value};
 }
+
+}  // namespace
+
+std::optional<double> parseQuotaGB(std::string_view text) { return readLimit(text).gb; }
+
+QuotaLimitRefusal quotaLimitRefusal(std::string_view text) { return readLimit(text).refusal; }
 
 std::string formatQuotaGB(double gb) {
     char text[64];

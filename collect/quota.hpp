@@ -76,8 +76,14 @@ std::string quotaPercentText(uint64_t percent);
 std::string quotaPercentText(double) = delete;  // a fraction is not a percent
 
 // The limit typed into the form: a number of GB with a decimal point or
-// comma, above 0 and at most kMaxQuotaGB; 0 turns the quota off.
+// comma, from kMinQuotaGB to kMaxQuotaGB; 0 turns the quota off. One to
+// three digits not starting with 0, a point or comma and exactly three
+// digits is a thousand written the Turkish way ("1.000"), refused rather
+// than read as 1.
 std::optional<double> parseQuotaGB(std::string_view text);
+// Why parseQuotaGB refuses a text.
+enum class QuotaLimitRefusal { NotANumber, BelowMinimum, ThousandsSeparator };
+QuotaLimitRefusal quotaLimitRefusal(std::string_view text);
 // The limit as the form shows it: the shortest text that reads back the
 // same ("50", "12.5", "0.0625").
 std::string formatQuotaGB(double gb);

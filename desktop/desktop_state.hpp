@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "collect/quota.hpp"
 #include "collect/traffic.hpp"
 #include "core/zoned_time.hpp"
 #include "desktop/connections_state.hpp"
@@ -32,6 +33,7 @@ struct QuotaFormState {
     std::string adapter;  // chosen in the form; empty: all adapters
     // What the last save refused: its text says what is accepted.
     bool limitRefused = false;
+    QuotaLimitRefusal limitRefusal = QuotaLimitRefusal::NotANumber;  // why, when refused
     bool startDayRefused = false;
     windowHandle limitEdit = 0;
     windowHandle startDayEdit = 0;

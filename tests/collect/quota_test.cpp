@@ -282,6 +282,11 @@ TEST(QuotaForm, ATinyLimitAndAThousandsSeparatorAreRefused) {
         {"1000", 1000.0},               {"0", 0.0},              {"0.000", 0.0},
     };
     for (const Gb& c : limits) EXPECT_EQ(parseQuotaGB(c.text), c.value) << c.text;
+    const std::pair<const char*, QuotaLimitRefusal> why[] = {
+        {"0.0000000001", QuotaLimitRefusal::BelowMinimum}, {"1.000", QuotaLimitRefusal::ThousandsSeparator},
+        {"12,500", QuotaLimitRefusal::ThousandsSeparator}, {"50 GB", QuotaLimitRefusal::NotANumber},
+        {"2000000", QuotaLimitRefusal::NotANumber},        {"1.2.3", QuotaLimitRefusal::NotANumber}};
+    for (const auto& [text, refusal] : why) EXPECT_EQ(quotaLimitRefusal(text), refusal) << text;
 }
 
 }  // namespace

@@ -328,6 +328,7 @@ TEST_F(Fixture, AWrongEntryIsSaidAndNothingIsSaved) {
         const uint64_t changesBefore = app.changes.load();
         handleUi("quota:save", ui, app, s);
         EXPECT_EQ(ui.quotaForm.limitRefused, c.limitRefused);
+        if (c.limitRefused) EXPECT_EQ(ui.quotaForm.limitRefusal, quotaLimitRefusal(c.limit));
         EXPECT_EQ(ui.quotaForm.startDayRefused, c.startDayRefused);
         EXPECT_TRUE(ui.quotaForm.open);
         EXPECT_FALSE(s.saved.has_value());

@@ -281,6 +281,25 @@ TEST(QuotaForm, ARefusedEntrySaysWhatIsAccepted) {
             EXPECT_NE(said[0].text.find(ways == &kQuotaLimitRefusal ? "1000000" : "28"), std::string::npos);
         }
     }
+    // A limit too small, or written with a thousands separator, is told as such.
+    for (const QuotaLimitRefusal why : {QuotaLimitRefusal::BelowMinimum, QuotaLimitRefusal::ThousandsSeparator})
+        for (const clientSize s : kSizes) {
+            QuotaFrame f;
+            f.ui.quotaForm.open = f.ui.quotaForm.limitRefused = true;
+            f.ui.quotaForm.limitRefusal = why;
+            f.paint(s.W, s.H);
+            std::vector<drawCall> said;
+            for (const std::string& way : quotaLimitRefusalText(why))
+                for (const drawCall& c : f.p.texts(way)) said.push_back(c);
+            ASSERT_EQ(said.size(), 1u) << sizeName(s);
+            EXPECT_EQ(said[0].colour, colorAlert);
+            EXPECT_TRUE(said[0].whole) << said[0].text;
+            if (s.W >= 1230) EXPECT_EQ(said[0].text, quotaLimitRefusalText(why).front());
+        }
+    EXPECT_EQ(quotaLimitRefusalText(QuotaLimitRefusal::BelowMinimum).front(), "En az 0,01 GB yazın");
+    EXPECT_EQ(quotaLimitRefusalText(QuotaLimitRefusal::ThousandsSeparator).front(),
+              "Binlik ayırıcı kullanmayın: 1000 ya da 1,5 gibi yazın");
+
     QuotaFrame f;
     f.ui.quotaForm.open = true;
     // The adapter chosen in the form is marked; the traffic page's choice is offered.
