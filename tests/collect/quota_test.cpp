@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/usage_json.hpp"
+
 namespace vuko {
 namespace {
 
@@ -143,6 +145,30 @@ TEST(QuotaBalloon, EachWarningOncePerCycleAndOnlyTheFullOneWhenAPassCrossesBoth)
 
     // The next cycle starts afresh.
     EXPECT_EQ(warningsFor({{at(2027, 1, 1), 9 * kGiB}}, q, jump), (std::vector<QuotaWarning>{QuotaWarning::Near}));
+}
+
+// A clock that runs ahead into the next cycle and is set right, or is moved
+// there and back by hand: each cycle's warnings are still given once. A
+// pass in a cycle before the previous one gives and stores nothing.
+TEST(QuotaBalloon, AClockVisitingTheNextCycleAndComingBackGivesNoWarningTwice) {
+    using W = std::vector<QuotaWarning>;
+    const QuotaSettings q{10, 1, ""};
+    QuotaWarnings given;
+    EXPECT_EQ(warningsFor({{at(2026, 12, 20), 9 * kGiB}}, q, given), W{QuotaWarning::Near});
+    EXPECT_EQ(warningsFor({{at(2027, 1, 2), 1 * kGiB}}, q, given), W{});
+    EXPECT_EQ(warningsFor({{at(2026, 12, 20, 13), 9 * kGiB}}, q, given), W{}) << "back in December";
+    EXPECT_EQ(warningsFor({{at(2027, 1, 2, 13), 9 * kGiB}}, q, given), W{QuotaWarning::Near}) << "January's own";
+    EXPECT_EQ(warningsFor({{at(2026, 12, 20, 14), 9 * kGiB}}, q, given), W{});
+    EXPECT_EQ(warningsFor({{at(2026, 11, 20), 11 * kGiB}}, q, given), W{}) << "an older cycle";
+
+    // Both cycles' warnings come back from traffic-usage.json.
+    TrafficUsage stored;
+    stored.Quota = given;
+    TrafficUsage restored;
+    ASSERT_TRUE(json::decodeJson(*json::encodeJson(stored, true), restored).ok());
+    for (const ZonedTime& back : {at(2026, 12, 20, 15), at(2027, 1, 2, 15)})
+        EXPECT_EQ(warningsFor({{back, 9 * kGiB}}, q, restored.Quota), W{}) << usageDate(back);
+    EXPECT_EQ(warningsFor({{at(2026, 12, 20, 16), 11 * kGiB}}, q, restored.Quota), W{QuotaWarning::Reached});
 }
 
 TEST(QuotaBalloon, HeadingWarningFromTheThirdDayOnlyWhileBelowEightyPercent) {
