@@ -30,6 +30,23 @@ uint64_t gigabytesToBytes(double gb) {
     return static_cast<uint64_t>(bytes);
 }
 
+// The warnings kept for the cycle starting on `cycle`, made when it is the
+// newest yet; none for a cycle before the previous one. Another limit or
+// adapter is a quota of its own.
+CycleWarnings* cycleWarnings(const std::string& cycle, uint64_t limit, const QuotaSettings& settings,
+                             QuotaWarnings& given) {
+    if (given.Limit != limit || given.Adapter != settings.adapter)
+        given = QuotaWarnings{CycleWarnings{cycle}, limit, settings.adapter, CycleWarnings{}};
+    if (given.Current.Cycle.empty() || given.Current.Cycle < cycle) {
+        // Dates of the same form compare as text.
+        if (!given.Current.Cycle.empty()) given.Previous = given.Current;
+        given.Current = CycleWarnings{cycle};
+    }
+    if (given.Current.Cycle == cycle) return &given.Current;
+    if (given.Previous.Cycle == cycle) return &given.Previous;
+    return nullptr;
+}
+
 }  // namespace
 
 QuotaCycle quotaCycle(int64_t day, int startDay) {
@@ -75,26 +92,25 @@ std::optional<QuotaStatus> quotaStatus(const TrafficUsage& usage, const QuotaSet
 
 std::optional<QuotaBalloon> quotaBalloon(const QuotaStatus& status, const QuotaSettings& settings,
                                          QuotaWarnings& given) {
-    const std::string cycle = usageDateOfDay(status.cycle.start);
-    // A new cycle, or another limit or adapter, is a quota of its own.
-    if (given.Cycle != cycle || given.Limit != status.limit || given.Adapter != settings.adapter)
-        given = QuotaWarnings{cycle, status.limit, settings.adapter};
+    CycleWarnings* const kept = cycleWarnings(usageDateOfDay(status.cycle.start), status.limit, settings, given);
+    if (!kept) return std::nullopt;
+    CycleWarnings& cycle = *kept;
 
     const std::string usedOfLimit = quotaSize(double(status.used)) + " / " + quotaSize(double(status.limit));
     if (status.usedAtLeast(100)) {
-        if (given.Reached) return std::nullopt;
-        given.Reached = given.Near = true;
+        if (cycle.Reached) return std::nullopt;
+        cycle.Reached = cycle.Near = true;
         return QuotaBalloon{QuotaWarning::Reached, "Veri kotası doldu",
                             "Kotanın %100'ü kullanıldı: " + usedOfLimit + ", " + daysLeftText(status)};
     }
     if (status.usedAtLeast(80)) {
-        if (given.Near) return std::nullopt;
-        given.Near = true;
+        if (cycle.Near) return std::nullopt;
+        cycle.Near = true;
         return QuotaBalloon{QuotaWarning::Near, "Veri kotası uyarısı",
                             "Kotanın %80'i kullanıldı: " + usedOfLimit + ", " + daysLeftText(status)};
     }
-    if (status.dayOfCycle >= 3 && status.estimate && *status.estimate > double(status.limit) && !given.Heading) {
-        given.Heading = true;
+    if (status.dayOfCycle >= 3 && status.estimate && *status.estimate > double(status.limit) && !cycle.Heading) {
+        cycle.Heading = true;
         return QuotaBalloon{QuotaWarning::Heading, "Veri kotası bu hızla aşılacak",
                             "Bu hızla dönem sonunda " + quotaSize(*status.estimate) + " kullanılacak (kota " +
                                 quotaSize(double(status.limit)) + "), " + daysLeftText(status)};

@@ -681,8 +681,8 @@ TEST(MonitorQuota, EachWarningOnceSavedAtOnceAndNotGivenAgainAfterARestart) {
     // A restart: the warnings come back from traffic-usage.json.
     const std::unique_ptr<App> again = newAppAt(app.folder());
     again->cfg = app->cfg;
-    EXPECT_TRUE(again->usage.Quota.Near);
-    EXPECT_TRUE(again->usage.Quota.Reached);
+    EXPECT_TRUE(again->usage.Quota.Current.Near);
+    EXPECT_TRUE(again->usage.Quota.Current.Reached);
     MonitorRun afterRestart(*again);
     quotaReadings(afterRestart, 5);
     afterRestart.run(5);
@@ -708,7 +708,7 @@ TEST(MonitorQuota, NoneWithNotifyOffAndNoneLostWhileTheTrayIsNotUp) {
     quotaReadings(run, 8);
     run.run(8);
     EXPECT_TRUE(run.balloons.empty());
-    EXPECT_FALSE(app->usage.Quota.Near) << "a warning not shown is not marked as given";
+    EXPECT_FALSE(app->usage.Quota.Current.Near) << "a warning not shown is not marked as given";
 
     TempApp waiting;
     setSmallQuota(*waiting);

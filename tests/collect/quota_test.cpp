@@ -140,7 +140,7 @@ TEST(QuotaBalloon, EachWarningOncePerCycleAndOnlyTheFullOneWhenAPassCrossesBoth)
     QuotaWarnings jump;
     EXPECT_EQ(warningsFor({{at(2026, 12, 1), 1 * kGiB}, {at(2026, 12, 1, 13), 10 * kGiB}}, q, jump),
               (std::vector<QuotaWarning>{QuotaWarning::Reached}));
-    EXPECT_TRUE(jump.Near) << "the 80 % warning is not given after the 100 % one";
+    EXPECT_TRUE(jump.Current.Near) << "the 80 % warning is not given after the 100 % one";
     EXPECT_TRUE(warningsFor({{at(2026, 12, 1, 14), 10 * kGiB}}, q, jump).empty());
 
     // The next cycle starts afresh.

@@ -117,29 +117,36 @@ TEST(UsageStore, SavedDaysReadBackTheSame) {
 TEST(UsageStore, TheQuotaWarningsGivenAreKeptBesideTheDays) {
     TempFolder dir;
     auto app = newAppAt(dir.path());
-    EXPECT_TRUE(app->usage.Quota.Cycle.empty());
+    EXPECT_TRUE(app->usage.Quota.Current.Cycle.empty());
     addToDay(app->usage, "2026-12-14", {"Ethernet", 5, 6});
-    app->usage.Quota = QuotaWarnings{"2026-12-01", uint64_t(50) << 30, "Wi-Fi", true, false, true};
+    app->usage.Quota = QuotaWarnings{{"2026-12-01", true, false, true}, uint64_t(50) << 30, "Wi-Fi",
+                                     {"2026-11-01", true, true, false}};
     ASSERT_TRUE(app->usageSave().ok());
     const std::string text = *readFile(dir.file("traffic-usage.json"));
     // One key added after "days": code that knows only the days skips it.
     EXPECT_LT(text.find("\"days\""), text.find("\"quotaWarnings\""));
+    // The newest cycle's keys as they were; the previous cycle's one key
+    // later, which older code skips.
+    EXPECT_NE(text.find("\"cycle\": \"2026-12-01\",\n    \"limit\""), std::string::npos) << text;
+    EXPECT_LT(text.find("\"heading\""), text.find("\"previous\""));
 
     auto again = newAppAt(dir.path());
     const QuotaWarnings& q = again->usage.Quota;
-    EXPECT_EQ(q.Cycle, "2026-12-01");
+    EXPECT_EQ(q.Current.Cycle, "2026-12-01");
     EXPECT_EQ(q.Limit, uint64_t(50) << 30);
     EXPECT_EQ(q.Adapter, "Wi-Fi");
-    EXPECT_TRUE(q.Near);
-    EXPECT_FALSE(q.Reached);
-    EXPECT_TRUE(q.Heading);
+    EXPECT_TRUE(q.Current.Near);
+    EXPECT_FALSE(q.Current.Reached);
+    EXPECT_TRUE(q.Current.Heading);
+    EXPECT_EQ(q.Previous.Cycle, "2026-11-01");
+    EXPECT_TRUE(q.Previous.Reached);
     EXPECT_EQ(dayTotals(again->usage, "2026-12-14", "").Sent, 6u);
 
     // A file written before the key existed reads as none given.
     const UsageRead older = decodeUsage(kThreeDays);
     EXPECT_FALSE(older.problem.has_value());
-    EXPECT_TRUE(older.usage.Quota.Cycle.empty());
-    EXPECT_FALSE(older.usage.Quota.Near);
+    EXPECT_TRUE(older.usage.Quota.Current.Cycle.empty());
+    EXPECT_FALSE(older.usage.Quota.Current.Near);
 }
 
 TEST(UsageStore, DuplicateAndUnorderedDaysAreMergedAndOnlyThe400NewestKept) {
