@@ -260,5 +260,42 @@ TEST(UsageStore, ATenthOfAMillionNamesInADayLoadToTheLimit) {
     EXPECT_EQ(dayTotals(read.usage, "2026-12-14", "").Sent, 100000u);
 }
 
+// A file written while the clock was years ahead: its days after tomorrow
+// are set apart, the file kept aside once, and today's bytes are never
+// pushed out by the 400-day bound.
+TEST(UsageStore, DaysAfterTomorrowAreSetApartAndNeverPushOutToday) {
+    const CivilTime now = nowLocal().civil();
+    const int64_t today = daysFromCivil(now.year, now.month, now.day);
+    TrafficUsage stored;
+    addToDay(stored, usageDateOfDay(today - 1), {"Ethernet", 7, 7});
+    addToDay(stored, usageDateOfDay(today), {"Ethernet", 1000, 10});
+    addToDay(stored, usageDateOfDay(today + 1), {"Ethernet", 1, 1});  // another time zone's today
+    std::string text = *json::encodeJson(stored, true);
+    std::string future;
+    for (int64_t d = today + 2; d < today + 402; ++d)
+        future += R"(, {"date": ")" + usageDateOfDay(d) + R"(", "adapters": [{"name": "Ethernet", "received": 9, "sent": 9}]})";
+    text.insert(text.rfind(']'), future);
+
+    TempFolder dir;
+    const std::string path = dir.file("traffic-usage.json");
+    ASSERT_TRUE(writeFile(path, text, kOwnerOnlyFile).ok());
+    auto app = newAppAt(dir.path());
+    const std::set<std::string> kept{usageDateOfDay(today - 1), usageDateOfDay(today), usageDateOfDay(today + 1)};
+    std::set<std::string> loaded;
+    for (const UsageDay& d : app->usage.Days) loaded.insert(d.Date);
+    EXPECT_EQ(loaded, kept);
+
+    // 5.1 MB moved today stays today's.
+    addToDay(app->usage, usageDateOfDay(today), {"Ethernet", 5100000, 0});
+    EXPECT_EQ(dayTotals(app->usage, usageDateOfDay(today), "").Received, 5101000u);
+    ASSERT_TRUE(app->usageSave().ok());
+    EXPECT_EQ(datesIn(path), kept);
+    const std::vector<std::string> copies = asideCopies(dir);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(*readFile(copies[0]), text);
+    newAppAt(dir.path());
+    EXPECT_EQ(asideCopies(dir).size(), 1u) << "copied aside once";
+}
+
 }  // namespace
 }  // namespace vuko
