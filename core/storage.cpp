@@ -41,10 +41,18 @@ Outcome decodeInto(std::string_view text, std::vector<Snapshot>& value) {
     return {Taken::Whole, Status::success()};
 }
 
-Outcome decodeInto(std::string_view text, TrafficUsage& value) {
-    UsageRead read = decodeUsage(text);
+// The data-usage days with what their reading needs and tells.
+struct UsageLoad {
+    TrafficUsage usage;
+    std::string lastDate;
+    size_t futureDays = 0;
+};
+
+Outcome decodeInto(std::string_view text, UsageLoad& value) {
+    UsageRead read = decodeUsage(text, value.lastDate);
     if (!read.readable) return {Taken::Nothing, *read.problem};
-    value = std::move(read.usage);
+    value.usage = std::move(read.usage);
+    value.futureDays = read.futureDays;
     if (read.problem) return {Taken::Part, *read.problem};
     return {Taken::Whole, Status::success()};
 }
@@ -128,7 +136,18 @@ Status loadJSON(std::string_view path, Config& target) { return loadStored(path,
 Status loadJSON(std::string_view path, std::vector<Snapshot>& target) {
     return loadStored(path, target);
 }
-Status loadJSON(std::string_view path, TrafficUsage& target) { return loadStored(path, target); }
+Status loadJSON(std::string_view path, TrafficUsage& target, std::string_view lastDate, size_t& futureDays) {
+    UsageLoad load{target, std::string(lastDate), 0};
+    const Status s = loadStored(path, load);
+    target = std::move(load.usage);
+    futureDays = load.futureDays;
+    return s;
+}
+
+Status loadJSON(std::string_view path, TrafficUsage& target) {
+    size_t futureDays = 0;
+    return loadJSON(path, target, {}, futureDays);
+}
 
 const SaveSteps& platformSaveSteps() {
     static const SaveSteps steps{

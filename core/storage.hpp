@@ -32,7 +32,11 @@ Status loadJSON(std::string_view path, Config& target);
 // kHistoryReadLimit entries are kept.
 Status loadJSON(std::string_view path, std::vector<Snapshot>& target);
 // Days with a date that cannot be read are left out; only the newest
-// kUsageDayLimit dates are kept.
+// kUsageDayLimit dates are kept. Days after lastDate are left out too (the
+// file is then copied aside before the next save) and counted in
+// futureDays.
+Status loadJSON(std::string_view path, TrafficUsage& target, std::string_view lastDate, size_t& futureDays);
+// No date is too late.
 Status loadJSON(std::string_view path, TrafficUsage& target);
 
 // The file-system steps of a save; tests replace them to fail a step.

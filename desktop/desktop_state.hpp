@@ -55,6 +55,7 @@ struct DesktopState {
     ZonedTime lastTrafficAt;
     std::string statusText;
     ZonedTime auditFailureTold;  // the failed audit the banner has told
+    bool loadNoticeTold = false;  // App::loadNotice, told once
     bool diagRunning = false;
     std::string diagOutput;
     windowHandle targetEdit = 0;

@@ -123,6 +123,10 @@ void drawScreen(painter& p, int32_t W, int32_t H, DesktopState& ui, const App& a
     }
     pageBody(frameContext{p, ui, data, W, H});
 
+    if (!ui.loadNoticeTold && !app.loadNotice.empty()) {
+        ui.loadNoticeTold = true;
+        ui.statusText = app.loadNotice;
+    }
     announceAuditFailure(ui, data.auditFailure);
     if (!ui.statusText.empty()) {
         p.round(238, H - 67, W - 266, 28, 7, colorHighlight);

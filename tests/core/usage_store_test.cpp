@@ -284,6 +284,8 @@ TEST(UsageStore, DaysAfterTomorrowAreSetApartAndNeverPushOutToday) {
     std::set<std::string> loaded;
     for (const UsageDay& d : app->usage.Days) loaded.insert(d.Date);
     EXPECT_EQ(loaded, kept);
+    EXPECT_EQ(app->loadNotice,
+              "Veri kullanımında ileri tarihli günler ayrıldı (bilgisayarın saati yanlış olabilir).");
 
     // 5.1 MB moved today stays today's.
     addToDay(app->usage, usageDateOfDay(today), {"Ethernet", 5100000, 0});
@@ -293,7 +295,7 @@ TEST(UsageStore, DaysAfterTomorrowAreSetApartAndNeverPushOutToday) {
     const std::vector<std::string> copies = asideCopies(dir);
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(*readFile(copies[0]), text);
-    newAppAt(dir.path());
+    EXPECT_TRUE(newAppAt(dir.path())->loadNotice.empty());
     EXPECT_EQ(asideCopies(dir).size(), 1u) << "copied aside once";
 }
 
