@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "collect/command_line.hpp"
+#include "collect/native_net_list.hpp"
 #include "collect/scripts.hpp"
 #include "core/files.hpp"
 #include "core/programs.hpp"
@@ -206,6 +207,45 @@ TEST(AuditTask, StoresStampedRecordWithLiveAdapters) {
     ASSERT_TRUE(file.ok());
     EXPECT_NE(file->find("\"notes\": null"), std::string::npos);
     EXPECT_NE(file->find("\"name\": \"Wi-Fi\""), std::string::npos);
+}
+
+// While the window is hidden the monitor does not read the address table,
+// so the live list may hold an address from before a DHCP or manual change:
+// the audit reads the table as it finishes.
+TEST(AuditTask, TheStoredAdaptersHaveTheAddressesOfWhenTheAuditFinished) {
+    const struct {
+        const char* name;
+        bool tableReadable;
+        std::vector<std::string> stored;  // Ethernet, Wi-Fi, VPN
+    } cases[] = {
+        {"address table read", true, {"192.168.1.57", "10.0.0.5, 10.0.0.6", "172.16.0.2"}},
+        {"address table unreadable", false, {"192.168.1.20", "10.0.0.5", "172.16.0.2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempApp app;
+        app->live.Adapters = {liveAdapter("Ethernet"), liveAdapter("Wi-Fi"), liveAdapter("VPN")};
+        app->live.Adapters[0].IPv4 = "192.168.1.20";
+        app->live.Adapters[1].IPv4 = "10.0.0.5";
+        app->live.Adapters[2].IPv4 = "172.16.0.2";
+        NativeNet net;
+        net.luidOf = [](const std::string& alias) -> Result<uint64_t> {
+            if (alias == "Ethernet") return uint64_t{1};
+            if (alias == "Wi-Fi") return uint64_t{2};
+            return Error{"no such interface"};  // the VPN is gone: its text stays
+        };
+        net.ipv4Addresses = [&c]() -> Result<std::vector<InterfaceAddress>> {
+            if (!c.tableReadable) return Error{"GetUnicastIpAddressTable: 5"};
+            return std::vector<InterfaceAddress>{{2, "10.0.0.5"}, {1, "192.168.1.57"}, {2, "10.0.0.6"}};
+        };
+        app->scanning = true;
+        runAuditTask(*app, reporting(kReport), [&net](std::vector<Adapter>& a) { refreshAddresses(a, net); });
+        ASSERT_TRUE(app->latest.Adapters.has_value());
+        std::vector<std::string> stored;
+        for (const Adapter& a : *app->latest.Adapters) stored.push_back(a.IPv4);
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(app->live.Adapters[0].IPv4, "192.168.1.20") << "the live record is the monitor's";
+    }
 }
 
 TEST(AuditTask, NoLiveSampleLeavesAdaptersNull) {
