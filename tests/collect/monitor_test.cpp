@@ -432,6 +432,38 @@ TEST(Monitor, AFailingScheduleAfterAnAuditDatedLongAgoStartsOneAuditNotOnePerPas
     EXPECT_EQ(run.audits, 1);
 }
 
+// After a start in the background or a time hidden, the passes have left
+// the TCP count out: it is read before the first frame shown, and a pass
+// that began while hidden does not take it back.
+TEST(Monitor, TheTcpCountIsReadBeforeTheFirstFrameShownAndNotTakenBackByAHiddenPass) {
+    TempApp app;
+    auto hiddenReading = [](std::optional<int64_t> lastRead) {
+        Result<AdapterReading> r = good({counters("Ethernet", 1000, 10)}, lastRead);
+        r->tcpCountRead = false;
+        return r;
+    };
+    MonitorRun hidden(*app);
+    hidden.readings = {hiddenReading(std::nullopt), hiddenReading(std::nullopt)};
+    hidden.run(2);
+    EXPECT_FALSE(app->live.TCPCount.has_value()) << "never read while hidden";
+
+    const uint64_t changes = app->liveChanges.load();
+    publishTcpCount(*app, [] { return std::optional<int64_t>(63); });
+    EXPECT_EQ(app->live.TCPCount, 63);
+    EXPECT_GT(app->liveChanges.load(), changes) << "the frame sees a change";
+    publishTcpCount(*app, [] { return std::optional<int64_t>(); });
+    EXPECT_EQ(app->live.TCPCount, 63) << "an unreadable table changes nothing";
+
+    MonitorRun straddling(*app);
+    straddling.readings = {hiddenReading(17)};
+    straddling.run(1);
+    EXPECT_EQ(app->live.TCPCount, 63);
+    MonitorRun shown(*app);
+    shown.readings = {good({counters("Ethernet", 2000, 20)}, 64)};
+    shown.run(1);
+    EXPECT_EQ(app->live.TCPCount, 64);
+}
+
 TEST(Monitor, DoneDuringReadingFinishesThePassAndStops) {
     TempApp app;
     Sim sim;
