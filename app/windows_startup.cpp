@@ -5,6 +5,7 @@
 #include "app/startup.hpp"
 #include "collect/audit.hpp"
 #include "collect/monitor.hpp"
+#include "collect/native_net.hpp"
 #include "core/single_instance_windows.hpp"
 #include "core/win32_windows.hpp"
 #include "desktop/desktop_state_windows.hpp"
@@ -42,7 +43,9 @@ public:
     void startTray(App& app) override { std::thread([&app] { vuko::startTray(app); }).detach(); }
     void startFirstAudit(App& app) override { (void)scan(app); }
     void runDesktop(App& app, bool background, std::function<void()> afterFirstFrame) override {
-        vuko::runDesktop(app, background, DesktopLinks{trayReady, std::move(afterFirstFrame)});
+        vuko::runDesktop(app, background, DesktopLinks{trayReady, std::move(afterFirstFrame), [&app] {
+                             publishTcpCount(app, systemNativeNet().establishedTcp);
+                         }});
     }
     void stopTray() override { vuko::stopTray(); }
 };

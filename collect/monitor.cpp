@@ -88,6 +88,9 @@ void LiveMonitor::pass() {
         std::unique_lock lock(app_.mu);
         // A failed reading republishes the adapters of the record it replaces.
         if (!reading.ok()) live.Adapters = std::move(app_.live.Adapters);
+        // A count kept from before a time hidden is not newer than one read
+        // for the frame meanwhile (publishTcpCount).
+        if (reading.ok() && !reading->tcpCountRead) live.TCPCount = app_.live.TCPCount;
         app_.live = std::move(live);
         if (!moved.empty()) {
             addUsage(app_.usage, moved, movedSince, at.wall);
@@ -129,6 +132,23 @@ void LiveMonitor::pass() {
         scheduledAt_ = at.wall;
         deps_.startAudit();
     }
+}
+
+void publishTcpCount(App& app, const std::function<std::optional<int64_t>()>& establishedTcp) {
+    if (!establishedTcp) return;
+    {
+        // Before the first pass the frame waits for it anyway, and the
+        // first frame of a start is not held up for a table.
+        std::shared_lock lock(app.mu);
+        if (app.live.At.isZero()) return;
+    }
+    const std::optional<int64_t> count = establishedTcp();
+    if (!count) return;
+    {
+        std::unique_lock lock(app.mu);
+        app.live.TCPCount = count;
+    }
+    app.liveChanged();
 }
 
 std::chrono::seconds usageSaveRetryAfter(int failures) {

@@ -113,6 +113,11 @@ private:
     ZonedTime scheduledAt_;
 };
 
+// Reads the TCP count and publishes it at once: passes leave it out while
+// the window is hidden, so it is read before the first frame that shows it
+// again. An unreadable count, or no pass yet, changes nothing.
+void publishTcpCount(App& app, const std::function<std::optional<int64_t>()>& establishedTcp);
+
 // Whether a scheduled audit is due at passTime.
 bool scheduledAuditDue(const Config& cfg, bool scanning, const ZonedTime& lastScan,
                        const ZonedTime& passTime);
