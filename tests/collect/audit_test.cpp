@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <future>
 #include <stdexcept>
 
@@ -57,6 +58,31 @@ TEST(AuditReport, DecodesEveryField) {
 
 // The script prints pure ASCII: every non-ASCII character as a \u escape,
 // those beyond U+FFFF as a surrogate pair. It decodes as the raw text does.
+// The script emits every named program (at most 5,000) as the registry
+// lists them; the program sorts them by name, keeps each name once (letter
+// case ignored, the first read) and keeps the first 120.
+TEST(AuditReport, ProgramsAreSortedMadeUniqueAndCutByTheProgram) {
+    std::string software;
+    for (int i = 130; i >= 1; --i) {
+        char entry[96];
+        std::snprintf(entry, sizeof entry, R"({"name":"%s %03d","version":"%d"},)", i % 2 ? "Uygulama" : "UYGULAMA", i, i);
+        software += entry;
+    }
+    software += R"({"name":"uygulama 001","version":"kopya"},{"name":"Çay Saati","version":""},)"
+                R"({"name":"Zoom","version":"6.0"},{"name":"7-Zip","version":"23.01"})";
+    const Result<Snapshot> r = decodeAuditReport(R"({"computer":"PC","software":[)" + software + "]}");
+    ASSERT_TRUE(r.ok()) << r.error().text;
+    ASSERT_TRUE(r->Software.has_value());
+    const std::vector<Software>& got = *r->Software;
+    ASSERT_EQ(got.size(), 120u);
+    EXPECT_EQ(got[0].Name, "7-Zip");
+    EXPECT_EQ(got[1].Name, "Çay Saati");
+    EXPECT_EQ(got[2].Name, "Uygulama 001");
+    EXPECT_EQ(got[2].Version, "1") << "the first read of equal names";
+    EXPECT_EQ(got[3].Name, "UYGULAMA 002");
+    EXPECT_EQ(got[119].Name, "Uygulama 117");
+}
+
 TEST(AuditReport, AsciiEscapesDecodeAsRawUtf8) {
     const std::string raw =
         R"({"computer":"MASA-PC","os":"Windows 11 Pro","uptime":"2 gün 20 saat",)"
