@@ -8,6 +8,7 @@
 #include "collect/scripts.hpp"
 #include "core/programs.hpp"
 #include "core/records_json.hpp"
+#include "core/software_order.hpp"
 #include "core/text.hpp"
 
 namespace vuko {
@@ -56,6 +57,9 @@ Result<Snapshot> decodeAuditReport(std::string_view output) {
     }
     if (s.Computer.empty() && s.OS.empty())
         return Error{"Windows sistem sorgusu sonuç döndürmedi", ErrorKind::Unreadable, std::move(quoted)};
+    // The script emits every named program as read; the comparison of two
+    // audits judges their cut with this same order.
+    if (s.Software) s.Software = keptPrograms(std::move(*s.Software));
     return s;
 }
 
