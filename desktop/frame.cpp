@@ -123,9 +123,9 @@ void drawScreen(painter& p, int32_t W, int32_t H, DesktopState& ui, const App& a
     }
     pageBody(frameContext{p, ui, data, W, H});
 
-    if (!ui.loadNoticeTold && !app.loadNotice.empty()) {
+    if (!ui.loadNoticeTold && !data.loadNotice.empty()) {
         ui.loadNoticeTold = true;
-        ui.statusText = app.loadNotice;
+        ui.statusText = data.loadNotice;
     }
     announceAuditFailure(ui, data.auditFailure);
     if (!ui.statusText.empty()) {
