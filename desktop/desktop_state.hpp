@@ -33,8 +33,8 @@ struct QuotaFormState {
     std::string adapter;  // chosen in the form; empty: all adapters
     // What the last save refused: its text says what is accepted.
     bool limitRefused = false;
-    QuotaLimitRefusal limitRefusal = QuotaLimitRefusal::NotANumber;  // why, when refused
     bool startDayRefused = false;
+    QuotaLimitRefusal limitRefusal = QuotaLimitRefusal::NotANumber;  // why the limit, when refused
     windowHandle limitEdit = 0;
     windowHandle startDayEdit = 0;
 };
