@@ -6,6 +6,7 @@
 #include "app/window_services_windows.hpp"
 #include "collect/audit.hpp"
 #include "collect/monitor.hpp"
+#include "collect/native_net.hpp"
 #include "core/single_instance_windows.hpp"
 #include "core/win32_windows.hpp"
 #include "desktop/desktop_state_windows.hpp"
@@ -44,7 +45,9 @@ public:
     void startFirstAudit(App& app) override { (void)scan(app); }
     void runDesktop(App& app, bool background, std::function<void()> afterFirstFrame) override {
         WindowServices services(app);
-        vuko::runDesktop(app, background, DesktopLinks{trayReady, std::move(afterFirstFrame), &services});
+        vuko::runDesktop(app, background,
+                         DesktopLinks{trayReady, std::move(afterFirstFrame),
+                                      [&app] { publishTcpCount(app, systemNativeNet().establishedTcp); }, &services});
     }
     void stopTray() override { vuko::stopTray(); }
 };

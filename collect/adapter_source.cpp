@@ -121,7 +121,7 @@ bool AdapterSource::followLinkSpeeds(Clock::time_point now, const Table& table, 
     return true;
 }
 
-Result<AdapterReading> AdapterSource::nativeReading(const Table& table, std::optional<int64_t> tcpCount) const {
+Result<AdapterReading> AdapterSource::nativeReading(const Table& table, bool tcpCountRead) const {
     if (!table) return table.error();
     std::vector<uint64_t> luids;
     luids.reserve(luids_.size());
@@ -132,7 +132,7 @@ Result<AdapterReading> AdapterSource::nativeReading(const Table& table, std::opt
     }
     Result<std::vector<Adapter>> adapters = countersFromTable(listed_, luids, *table);
     if (!adapters) return adapters.error();
-    return AdapterReading{std::move(*adapters), tcpCount, CounterSource::Native};
+    return AdapterReading{std::move(*adapters), lastTcp_, tcpCountRead, CounterSource::Native};
 }
 
 Result<AdapterReading> AdapterSource::scriptReading() {
@@ -171,13 +171,14 @@ Result<AdapterReading> AdapterSource::readPass() {
         script = renewList(now, table, addresses, why);
         if (!haveList_) return std::move(*script);
     }
-    if (lookedAt && table) lastTcp_ = native_.establishedTcp();
-    Result<AdapterReading> native = nativeReading(table, lastTcp_);
+    const bool tcpCountRead = lookedAt && table;
+    if (tcpCountRead) lastTcp_ = native_.establishedTcp();
+    Result<AdapterReading> native = nativeReading(table, tcpCountRead);
     if (!native && !script) {
         // The list or its LUIDs may be what failed: take them afresh.
         script = renewList(now, table, addresses, Renewal::Change);
         if (!haveList_) return std::move(*script);
-        native = nativeReading(table, lastTcp_);
+        native = nativeReading(table, tcpCountRead);
     }
     if (native) {
         nativeFailures_ = 0;

@@ -78,7 +78,7 @@ private:
     std::vector<uint64_t> knownLuids() const;
     Addresses readAddresses() const;
     Result<AdapterReading> scriptReading();
-    Result<AdapterReading> nativeReading(const Table& table, std::optional<int64_t> tcpCount) const;
+    Result<AdapterReading> nativeReading(const Table& table, bool tcpCountRead) const;
     void trace(const std::string& line) const;
 
     std::function<Result<AdapterReading>()> runScript_;

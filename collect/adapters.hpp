@@ -21,6 +21,8 @@ enum class CounterSource { Script, Native };
 struct AdapterReading {
     std::vector<Adapter> adapters;
     std::optional<int64_t> tcpCount;  // absent when the report held no number
+    // False when tcpCount is the last one read, kept while nobody looks.
+    bool tcpCountRead = true;
     CounterSource source = CounterSource::Script;
 };
 

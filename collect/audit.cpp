@@ -8,6 +8,7 @@
 #include "collect/scripts.hpp"
 #include "core/programs.hpp"
 #include "core/records_json.hpp"
+#include "core/software_order.hpp"
 #include "core/text.hpp"
 
 namespace vuko {
@@ -56,6 +57,9 @@ Result<Snapshot> decodeAuditReport(std::string_view output) {
     }
     if (s.Computer.empty() && s.OS.empty())
         return Error{"Windows sistem sorgusu sonuç döndürmedi", ErrorKind::Unreadable, std::move(quoted)};
+    // The script emits every named program as read; the comparison of two
+    // audits judges their cut with this same order.
+    if (s.Software) s.Software = keptPrograms(std::move(*s.Software));
     return s;
 }
 
@@ -66,7 +70,7 @@ Result<Snapshot> scanPlatform(const OutputRunner& run) {
     return decodeAuditReport(*output);
 }
 
-void runAuditTask(App& app, const PlatformAudit& platform) {
+void runAuditTask(App& app, const PlatformAudit& platform, const AdapterRefresh& refresh) {
     ScanningGuard guard(app);
     try {
         Result<Snapshot> result = platform();
@@ -82,6 +86,8 @@ void runAuditTask(App& app, const PlatformAudit& platform) {
             // No live adapters yet: the list stays never-filled (null).
             if (!app.live.Adapters.empty()) snapshot.Adapters = app.live.Adapters;
         }
+        // Outside the lock: it reads a system table.
+        if (snapshot.Adapters && refresh) refresh(*snapshot.Adapters);
         app.historySave(std::move(snapshot));
     } catch (const std::exception& e) {
         recordFailure(app, Error{std::string("Rurozi beklenmedik biçimde durdu: ") + e.what()});
@@ -90,7 +96,7 @@ void runAuditTask(App& app, const PlatformAudit& platform) {
     }
 }
 
-bool scan(App& app, PlatformAudit platform) {
+bool scan(App& app, PlatformAudit platform, AdapterRefresh refresh) {
     {
         std::unique_lock lock(app.mu);
         if (app.scanning) return false;
@@ -99,7 +105,7 @@ bool scan(App& app, PlatformAudit platform) {
     }
     app.changed();
     try {
-        std::thread(runAuditTask, std::ref(app), std::move(platform)).detach();
+        std::thread(runAuditTask, std::ref(app), std::move(platform), std::move(refresh)).detach();
     } catch (const std::exception& e) {
         {
             std::unique_lock lock(app.mu);

@@ -28,17 +28,22 @@ Result<Snapshot> scanPlatform(const OutputRunner& run);
 Result<Snapshot> scanPlatform();
 
 using PlatformAudit = std::function<Result<Snapshot>()>;
+// Brings the live adapters copied into a finished audit up to date: while
+// the window is hidden the monitor does not read the address table, so
+// the live list may hold an address from before a change. May be empty.
+using AdapterRefresh = std::function<void(std::vector<Adapter>&)>;
 
 // Starts an audit on a task of its own unless one is running; true when it
 // started one. The task stores the result with historySave (which ends the
 // last failure), keeps a failure's text in scanError and its time and
 // reason in auditFailure, and clears scanning as its very last step.
-bool scan(App& app, PlatformAudit platform);
-// The same with scanPlatform(). Windows only (audit_windows.cpp).
+bool scan(App& app, PlatformAudit platform, AdapterRefresh refresh = {});
+// The same with scanPlatform(), the adapters' addresses read from the
+// address table. Windows only (audit_windows.cpp).
 bool scan(App& app);
 
 // The audit task itself, run on the calling thread; scanning must already be
 // set by the caller. Exposed for tests.
-void runAuditTask(App& app, const PlatformAudit& platform);
+void runAuditTask(App& app, const PlatformAudit& platform, const AdapterRefresh& refresh = {});
 
 }  // namespace vuko

@@ -88,6 +88,9 @@ void LiveMonitor::pass() {
         std::unique_lock lock(app_.mu);
         // A failed reading republishes the adapters of the record it replaces.
         if (!reading.ok()) live.Adapters = std::move(app_.live.Adapters);
+        // A count kept from before a time hidden is not newer than one read
+        // for the frame meanwhile (publishTcpCount).
+        if (reading.ok() && !reading->tcpCountRead) live.TCPCount = app_.live.TCPCount;
         app_.live = std::move(live);
         if (!moved.empty()) {
             addUsage(app_.usage, moved, movedSince, at.wall);
@@ -104,7 +107,7 @@ void LiveMonitor::pass() {
         const QuotaSettings quota = quotaSettings(cfg);
         if (const std::optional<QuotaStatus> status =
                 figures || balloonsDue ? quotaStatus(app_.usage, quota, at.wall) : std::nullopt) {
-            if (figures) figures->quotaUsed = status->fraction();
+            if (figures) figures->quotaPercent = status->percent();
             // Neither the alerts' quiet time nor their first passes hold
             // these back: each is given once per cycle.
             if (balloonsDue) quotaWarning = quotaBalloon(*status, quota, app_.usage.Quota);
@@ -124,11 +127,28 @@ void LiveMonitor::pass() {
         saveUsageWhenDue(at);
     }
     raiseAlerts(perf, at, cfg);
-    const ZonedTime since = scheduledAt_.unixNanos() > lastScan.unixNanos() ? scheduledAt_ : lastScan;
+    const ZonedTime since = lastScan.before(scheduledAt_) ? scheduledAt_ : lastScan;
     if (scheduledAuditDue(cfg, scanning, since, at.wall)) {
         scheduledAt_ = at.wall;
         deps_.startAudit();
     }
+}
+
+void publishTcpCount(App& app, const std::function<std::optional<int64_t>()>& establishedTcp) {
+    if (!establishedTcp) return;
+    {
+        // Before the first pass the frame waits for it anyway, and the
+        // first frame of a start is not held up for a table.
+        std::shared_lock lock(app.mu);
+        if (app.live.At.isZero()) return;
+    }
+    const std::optional<int64_t> count = establishedTcp();
+    if (!count) return;
+    {
+        std::unique_lock lock(app.mu);
+        app.live.TCPCount = count;
+    }
+    app.liveChanged();
 }
 
 std::chrono::seconds usageSaveRetryAfter(int failures) {

@@ -38,7 +38,7 @@ struct LiveFigures {
     double downMbps = 0;  // all adapters
     double upMbps = 0;
     uint64_t todayBytes = 0;  // received and sent today, all adapters
-    std::optional<double> quotaUsed;  // of the data quota, 1 = all; none without a quota
+    std::optional<uint64_t> quotaPercent;  // of the data quota used, whole; none without a quota
 };
 using FiguresNotifier = std::function<void(const LiveFigures&)>;
 
@@ -112,6 +112,11 @@ private:
     // blocked) moves no lastScan, and must not be started again every pass.
     ZonedTime scheduledAt_;
 };
+
+// Reads the TCP count and publishes it at once: passes leave it out while
+// the window is hidden, so it is read before the first frame that shows it
+// again. An unreadable count, or no pass yet, changes nothing.
+void publishTcpCount(App& app, const std::function<std::optional<int64_t>()>& establishedTcp);
 
 // Whether a scheduled audit is due at passTime.
 bool scheduledAuditDue(const Config& cfg, bool scanning, const ZonedTime& lastScan,

@@ -22,6 +22,14 @@ std::string ipv4Text(const std::vector<InterfaceAddress>& addresses, uint64_t lu
     return out;
 }
 
+void refreshAddresses(std::vector<Adapter>& adapters, const NativeNet& net) {
+    if (adapters.empty() || !net.ipv4Addresses || !net.luidOf) return;
+    const Result<std::vector<InterfaceAddress>> addresses = net.ipv4Addresses();
+    if (!addresses) return;
+    for (Adapter& a : adapters)
+        if (const Result<uint64_t> luid = net.luidOf(a.Name)) a.IPv4 = ipv4Text(*addresses, *luid);
+}
+
 TableList tableList(const std::vector<InterfaceRow>& table, const std::vector<InterfaceAddress>& addresses,
                     const std::optional<std::vector<uint64_t>>& ipInterfaces) {
     TableList list;

@@ -24,6 +24,11 @@ bool listedByDefault(const InterfaceRow& row, const std::optional<std::vector<ui
 // The interface's IPv4 addresses joined by ", ", in the table's order.
 std::string ipv4Text(const std::vector<InterfaceAddress>& addresses, uint64_t luid);
 
+// Writes each adapter's IPv4 addresses as the address table shows them
+// now; an adapter whose interface is not found keeps its text, and so do
+// all when the table cannot be read.
+void refreshAddresses(std::vector<Adapter>& adapters, const NativeNet& net);
+
 struct TableList {
     std::vector<Adapter> adapters;  // texts only; counters at 0
     std::vector<uint64_t> luids;    // luids[i] belongs to adapters[i]

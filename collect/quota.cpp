@@ -30,6 +30,23 @@ uint64_t gigabytesToBytes(double gb) {
     return static_cast<uint64_t>(bytes);
 }
 
+// The warnings kept for the cycle starting on `cycle`, made when it is the
+// newest yet; none for a cycle before the previous one. Another limit or
+// adapter is a quota of its own.
+CycleWarnings* cycleWarnings(const std::string& cycle, uint64_t limit, const QuotaSettings& settings,
+                             QuotaWarnings& given) {
+    if (given.Limit != limit || given.Adapter != settings.adapter)
+        given = QuotaWarnings{CycleWarnings{cycle}, limit, settings.adapter, CycleWarnings{}};
+    if (given.Current.Cycle.empty() || given.Current.Cycle < cycle) {
+        // Dates of the same form compare as text.
+        if (!given.Current.Cycle.empty()) given.Previous = given.Current;
+        given.Current = CycleWarnings{cycle};
+    }
+    if (given.Current.Cycle == cycle) return &given.Current;
+    if (given.Previous.Cycle == cycle) return &given.Previous;
+    return nullptr;
+}
+
 }  // namespace
 
 QuotaCycle quotaCycle(int64_t day, int startDay) {
@@ -75,27 +92,25 @@ std::optional<QuotaStatus> quotaStatus(const TrafficUsage& usage, const QuotaSet
 
 std::optional<QuotaBalloon> quotaBalloon(const QuotaStatus& status, const QuotaSettings& settings,
                                          QuotaWarnings& given) {
-    const std::string cycle = usageDateOfDay(status.cycle.start);
-    // A new cycle, or another limit or adapter, is a quota of its own.
-    if (given.Cycle != cycle || given.Limit != status.limit || given.Adapter != settings.adapter)
-        given = QuotaWarnings{cycle, status.limit, settings.adapter};
+    CycleWarnings* const kept = cycleWarnings(usageDateOfDay(status.cycle.start), status.limit, settings, given);
+    if (!kept) return std::nullopt;
+    CycleWarnings& cycle = *kept;
 
     const std::string usedOfLimit = quotaSize(double(status.used)) + " / " + quotaSize(double(status.limit));
-    const double fraction = status.fraction();
-    if (fraction >= 1.0) {
-        if (given.Reached) return std::nullopt;
-        given.Reached = given.Near = true;
+    if (status.usedAtLeast(100)) {
+        if (cycle.Reached) return std::nullopt;
+        cycle.Reached = cycle.Near = true;
         return QuotaBalloon{QuotaWarning::Reached, "Veri kotası doldu",
                             "Kotanın %100'ü kullanıldı: " + usedOfLimit + ", " + daysLeftText(status)};
     }
-    if (fraction >= 0.8) {
-        if (given.Near) return std::nullopt;
-        given.Near = true;
+    if (status.usedAtLeast(80)) {
+        if (cycle.Near) return std::nullopt;
+        cycle.Near = true;
         return QuotaBalloon{QuotaWarning::Near, "Veri kotası uyarısı",
                             "Kotanın %80'i kullanıldı: " + usedOfLimit + ", " + daysLeftText(status)};
     }
-    if (status.dayOfCycle >= 3 && status.estimate && *status.estimate > double(status.limit) && !given.Heading) {
-        given.Heading = true;
+    if (status.dayOfCycle >= 3 && status.estimate && *status.estimate > double(status.limit) && !cycle.Heading) {
+        cycle.Heading = true;
         return QuotaBalloon{QuotaWarning::Heading, "Veri kotası bu hızla aşılacak",
                             "Bu hızla dönem sonunda " + quotaSize(*status.estimate) + " kullanılacak (kota " +
                                 quotaSize(double(status.limit)) + "), " + daysLeftText(status)};
@@ -113,25 +128,60 @@ std::string quotaSize(double bytes) {
     return text;
 }
 
-std::string quotaPercentText(double fraction) {
-    const double percent = std::floor(std::max(0.0, fraction) * 100);
-    if (!(percent <= 999)) return "%999+";
-    std::string text = "%";
-    text += std::to_string(static_cast<int>(percent));
-    return text;
+uint64_t QuotaStatus::percent() const {
+    if (limit == 0) return 0;
+    const unsigned __int128 whole = static_cast<unsigned __int128>(used) * 100 / limit;
+    return whole > std::numeric_limits<uint64_t>::max() ? std::numeric_limits<uint64_t>::max()
+                                                        : static_cast<uint64_t>(whole);
 }
 
-std::optional<double> parseQuotaGB(std::string_view text) {
+bool QuotaStatus::usedAtLeast(uint64_t percent) const {
+    return static_cast<unsigned __int128>(used) * 100 >= static_cast<unsigned __int128>(limit) * percent;
+}
+
+std::string quotaPercentText(uint64_t percent) {
+    if (percent > 999) return "%999+";
+    return "%" + std::to_string(percent);
+}
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "1.000", "12,500", "999.999": how a thousand is grouped in Turkish.
+bool groupedThousands(std::string_view text) {
+    const size_t mark = text.find_first_of(".,");
+    if (mark == std::string_view::npos || mark < 1 || mark > 3 || text.size() != mark + 4) return false;
+    if (text[0] == '0') return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (i != mark && !isDigit(text[i])) return false;
+    return true;
+}
+
+struct LimitEntry {
+    std::optional<double> gb;
+    QuotaLimitRefusal refusal = QuotaLimitRefusal::NotANumber;
+};
+
+LimitEntry readLimit(std::string_view text) {
+    if (groupedThousands(text)) return {std::nullopt, QuotaLimitRefusal::ThousandsSeparator};
     std::string number(text);
     for (char& ch : number)
         if (ch == ',') ch = '.';
-    if (number.empty() || number.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+    if (number.empty() || number.find_first_not_of("0123456789.") != std::string::npos) return {};
     double value = 0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
-    if (value > kMaxQuotaGB) return std::nullopt;
-    return value;
+    if (error != std::errc() || end != number.data() + number.size()) return {};
+    if (value > kMaxQuotaGB) return {};
+    if (value > 0 && value < kMinQuotaGB) return {std::nullopt, QuotaLimitRefusal::BelowMinimum};
+    return {value};
 }
+
+}  // namespace
+
+std::optional<double> parseQuotaGB(std::string_view text) { return readLimit(text).gb; }
+
+QuotaLimitRefusal quotaLimitRefusal(std::string_view text) { return readLimit(text).refusal; }
 
 std::string formatQuotaGB(double gb) {
     char text[64];

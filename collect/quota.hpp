@@ -36,7 +36,12 @@ struct QuotaStatus {
     // used ÷ elapsed days × days of the cycle, from the cycle's second day.
     std::optional<double> estimate;
 
+    // For a bar's width; the percent and the thresholds are exact below.
     double fraction() const { return limit ? double(used) / double(limit) : 0; }
+    // Whole percents used, rounded down.
+    uint64_t percent() const;
+    // Whether at least `percent` % is used.
+    bool usedAtLeast(uint64_t percent) const;
 };
 
 // None when no quota is set. now is the local time of the reading.
@@ -65,13 +70,20 @@ std::string quotaSize(double bytes);
 // "10 gün kaldı": the days left, today counted.
 std::string daysLeftText(const QuotaStatus& s);
 
-// How much of the quota is used, in whole percents never rounded up to a
-// threshold not yet reached: "%82", "%100", above 999 "%999+".
-std::string quotaPercentText(double fraction);
+// Whole percents used (QuotaStatus::percent) as the screen writes them:
+// "%82", "%100", above 999 "%999+".
+std::string quotaPercentText(uint64_t percent);
+std::string quotaPercentText(double) = delete;  // a fraction is not a percent
 
 // The limit typed into the form: a number of GB with a decimal point or
-// comma, above 0 and at most kMaxQuotaGB; 0 turns the quota off.
+// comma, from kMinQuotaGB to kMaxQuotaGB; 0 turns the quota off. One to
+// three digits not starting with 0, a point or comma and exactly three
+// digits is a thousand written the Turkish way ("1.000"), refused rather
+// than read as 1.
 std::optional<double> parseQuotaGB(std::string_view text);
+// Why parseQuotaGB refuses a text.
+enum class QuotaLimitRefusal { NotANumber, BelowMinimum, ThousandsSeparator };
+QuotaLimitRefusal quotaLimitRefusal(std::string_view text);
 // The limit as the form shows it: the shortest text that reads back the
 // same ("50", "12.5", "0.0625").
 std::string formatQuotaGB(double gb);

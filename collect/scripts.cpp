@@ -50,8 +50,10 @@ const std::string& auditScript() {
     // are read value by value (one malformed value elsewhere in a key makes
     // Get-ItemProperty throw for all of them on PowerShell 5.1), each read in
     // its own try: a missing or malformed value ends its statement whatever
-    // the error preference says. The list is ordered and made unique in one
-    // fixed culture, so Turkish and English Windows list the same programs.
+    // the error preference says. The machine's keys and the user's own are
+    // read, and every named program is emitted as read (at most 5,000): the
+    // program orders, makes unique and cuts the list with the same order
+    // it compares two audits by, whatever the culture.
     // A locked-down session (ConstrainedLanguage) allows neither [math] nor
     // [pscustomobject]: [long] rounds half to even as [math]::Round does.
     // Output as in the adapter script: pure ASCII.
@@ -67,7 +69,7 @@ $bios = Get-CimInstance Win32_BIOS | Select-Object -First 1
 $ram = ''; if ($cs.TotalPhysicalMemory) { $ram = [string]([long]($cs.TotalPhysicalMemory / 1GB * 10) / 10) + ' GB' }
 $uptime = ''; if ($os.LastBootUpTime) { $span = (Get-Date) - $os.LastBootUpTime; $uptime = '{0} gün {1} saat' -f $span.Days, $span.Hours }
 $disks = @(Get-CimInstance Win32_LogicalDisk -Filter 'DriveType=3' | Where-Object { $_.Size -gt 0 } | ForEach-Object { [ordered]@{ name = [string]$_.DeviceID; type = 'Yerel disk bölümü'; sizeGB = [long]($_.Size / 1GB * 10) / 10; freeGB = [long]($_.FreeSpace / 1GB * 10) / 10 } })
-$software = @(@(foreach ($root in 'HKLM:\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall', 'HKLM:\SOFTWARE\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall') { foreach ($key in @(Get-ChildItem -LiteralPath $root)) { $name = ''; try { $name = [string](Get-ItemPropertyValue -LiteralPath $key.PSPath -Name DisplayName) } catch { }; if ($name) { $version = ''; try { $version = [string](Get-ItemPropertyValue -LiteralPath $key.PSPath -Name DisplayVersion) } catch { }; [ordered]@{ name = $name; version = $version } } } }) | Sort-Object { $_.name } -Unique -Culture 'en-US' | Select-Object -First 120)
+$software = @(@(foreach ($root in 'HKLM:\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall', 'HKLM:\SOFTWARE\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall', 'HKCU:\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall') { foreach ($key in @(Get-ChildItem -LiteralPath $root)) { $name = ''; try { $name = [string](Get-ItemPropertyValue -LiteralPath $key.PSPath -Name DisplayName) } catch { }; if ($name) { $version = ''; try { $version = [string](Get-ItemPropertyValue -LiteralPath $key.PSPath -Name DisplayVersion) } catch { }; [ordered]@{ name = $name; version = $version } } } }) | Select-Object -First 5000)
 $processes = @(Get-Process | Sort-Object WorkingSet64 -Descending | Select-Object -First 12 | ForEach-Object { [ordered]@{ key = [string]$_.ProcessName; value = [string][long]($_.WorkingSet64 / 1MB) + ' MB RAM' } })
 $services = @(Get-CimInstance Win32_Service | Where-Object { $_.StartMode -eq 'Auto' -and $_.State -ne 'Running' } | Select-Object -First 20 | ForEach-Object { [ordered]@{ key = [string]$_.DisplayName; value = [string]$_.State } })
 $firewall = ''; $profiles = @(Get-NetFirewallProfile); if ($profiles.Count -gt 0) { $firewall = @($profiles | ForEach-Object { [string]$_.Name + ': ' + [string]$_.Enabled }) -join ', ' }

@@ -32,7 +32,13 @@ std::unique_ptr<App> newAppAt(std::string base) {
     // written back so, the other keys as they were read.
     if (correctQuotaSettings(app->cfg)) (void)saveJSON(settingsPath(*app), app->cfg);
     (void)loadJSON(historyPath(*app), app->history);
-    (void)loadJSON(usagePath(*app), app->usage);
+    // A day after tomorrow (tomorrow may be today in another time zone) was
+    // counted while the clock ran ahead.
+    const CivilTime now = nowLocal().civil();
+    size_t futureDays = 0;
+    (void)loadJSON(usagePath(*app), app->usage, usageDateOfDay(daysFromCivil(now.year, now.month, now.day) + 1),
+                   futureDays);
+    if (futureDays > 0) app->loadNotice = kFutureDaysNotice;
     if (!app->history.empty()) {
         app->latest = app->history.back();
         app->lastScan = app->latest.At;

@@ -46,6 +46,11 @@ struct App {
     std::optional<AuditFailure> auditFailure;
     TrafficUsage usage;     // bytes by local day, added by the monitor
 
+    // What loading the stored files found that the user must hear of, for
+    // the status banner of the first frame; set before any task starts,
+    // then read without the lock.
+    std::string loadNotice;
+
     const std::string base;  // fixed after creation, read without the lock
     DoneSignal done;
 
@@ -76,6 +81,9 @@ private:
     std::timed_mutex historyFileMu;
     std::timed_mutex usageFileMu;
 };
+
+inline constexpr const char* kFutureDaysNotice =
+    "Veri kullanımında ileri tarihli günler ayrıldı (bilgisayarın saati yanlış olabilir).";
 
 // %LOCALAPPDATA%\VukoVirivizude\DorvanetAnaliz (computed, not created).
 std::string appDir();

@@ -9,6 +9,9 @@ namespace vuko {
 
 inline constexpr int kMaxQuotaStartDay = 28;  // every month has it
 inline constexpr double kMaxQuotaGB = 1.0e6;
+// A smaller limit typed into the form is refused: a few megabytes at most,
+// and below a byte it would turn the quota off.
+inline constexpr double kMinQuotaGB = 0.01;
 
 struct QuotaSettings {
     double limitGB = 0;  // 0: no quota

@@ -41,10 +41,18 @@ Outcome decodeInto(std::string_view text, std::vector<Snapshot>& value) {
     return {Taken::Whole, Status::success()};
 }
 
-Outcome decodeInto(std::string_view text, TrafficUsage& value) {
-    UsageRead read = decodeUsage(text);
+// The data-usage days with what their reading needs and tells.
+struct UsageLoad {
+    TrafficUsage usage;
+    std::string lastDate;
+    size_t futureDays = 0;
+};
+
+Outcome decodeInto(std::string_view text, UsageLoad& value) {
+    UsageRead read = decodeUsage(text, value.lastDate);
     if (!read.readable) return {Taken::Nothing, *read.problem};
-    value = std::move(read.usage);
+    value.usage = std::move(read.usage);
+    value.futureDays = read.futureDays;
     if (read.problem) return {Taken::Part, *read.problem};
     return {Taken::Whole, Status::success()};
 }
@@ -85,22 +93,36 @@ Status putBackSpare(std::string_view path, const SaveSteps& steps) {
     });
 }
 
+// Whether `a` was written after `b`; false when either time is unknown.
+bool writtenAfter(std::string_view a, std::string_view b) {
+    std::error_code ea, eb;
+    const auto at = std::filesystem::last_write_time(fsPath(a), ea);
+    const auto bt = std::filesystem::last_write_time(fsPath(b), eb);
+    return !ea && !eb && at > bt;
+}
+
 template <class T>
 Status loadStored(std::string_view path, T& target) {
     recovered().clear(path);
+    const T initial = target;
     Outcome o = readStored(path, target);
-    if (o.taken == Taken::Whole) return o.status;
-    if (isRegularFile(path)) markForAside(path);
-    if (o.taken == Taken::Nothing) {
-        // A save cut between its two renames leaves only the temporary file.
-        const std::string spare = spareOf(path);
-        T fromSpare = target;
-        if (pathExists(spare) && readStored(spare, fromSpare).taken == Taken::Whole) {
+    // A save cut between its two renames, or one whose rename and delete
+    // both failed (the file held open by another program), leaves the
+    // newest whole copy only in the spare.
+    const std::string spare = spareOf(path);
+    if (isRegularFile(spare)) {
+        T fromSpare = initial;
+        if (readStored(spare, fromSpare).taken != Taken::Whole) {
+            markForAside(spare);
+        } else if (o.taken == Taken::Nothing || writtenAfter(spare, path)) {
+            if (isRegularFile(path)) markForAside(path);
             target = std::move(fromSpare);
             recovered().mark(path);
             return Status::success();
         }
     }
+    if (o.taken == Taken::Whole) return o.status;
+    if (isRegularFile(path)) markForAside(path);
     return o.status;
 }
 
@@ -114,7 +136,18 @@ Status loadJSON(std::string_view path, Config& target) { return loadStored(path,
 Status loadJSON(std::string_view path, std::vector<Snapshot>& target) {
     return loadStored(path, target);
 }
-Status loadJSON(std::string_view path, TrafficUsage& target) { return loadStored(path, target); }
+Status loadJSON(std::string_view path, TrafficUsage& target, std::string_view lastDate, size_t& futureDays) {
+    UsageLoad load{target, std::string(lastDate), 0};
+    const Status s = loadStored(path, load);
+    target = std::move(load.usage);
+    futureDays = load.futureDays;
+    return s;
+}
+
+Status loadJSON(std::string_view path, TrafficUsage& target) {
+    size_t futureDays = 0;
+    return loadJSON(path, target, {}, futureDays);
+}
 
 const SaveSteps& platformSaveSteps() {
     static const SaveSteps steps{
@@ -130,8 +163,9 @@ const SaveSteps& platformSaveSteps() {
 Status replaceFile(std::string_view path, std::string_view bytes, const SaveSteps& steps) {
     if (Status s = putBackSpare(path, steps); !s) return s;
     if (Status s = setAsideIfMarked(path, nowLocal()); !s) return s;
-    if (Status s = createFolders(parentFolder(path), kOwnerOnlyFolder); !s) return s;
     const std::string temp = spareOf(path);
+    if (Status s = setAsideIfMarked(temp, nowLocal()); !s) return s;
+    if (Status s = createFolders(parentFolder(path), kOwnerOnlyFolder); !s) return s;
     if (Status s = steps.writeFlushed(temp, bytes); !s) return s;
     if (steps.rename(temp, path)) return Status::success();
     (void)steps.remove(path);

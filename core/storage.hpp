@@ -22,16 +22,21 @@ namespace vuko {
 constexpr size_t kStoredFileLimit = size_t(64) << 20;
 
 // Never throw, also when memory runs out: the target then keeps what it had
-// (the defaults, an empty history). When path is missing or unreadable but
-// path + ".new" holds a whole file, that one is read; the next save puts it
-// back as path (an unreadable path copied aside first) before it writes
-// anything.
+// (the defaults, an empty history). When path + ".new" holds a whole file
+// and path is missing, unreadable or older, the spare is read; the next
+// save puts it back as path (path copied aside first) before it writes
+// anything. A spare that does not read whole is copied aside before a save
+// writes over it.
 Status loadJSON(std::string_view path, Config& target);
 // Entries without a readable time are left out; at most the newest
 // kHistoryReadLimit entries are kept.
 Status loadJSON(std::string_view path, std::vector<Snapshot>& target);
 // Days with a date that cannot be read are left out; only the newest
-// kUsageDayLimit dates are kept.
+// kUsageDayLimit dates are kept. Days after lastDate are left out too (the
+// file is then copied aside before the next save) and counted in
+// futureDays.
+Status loadJSON(std::string_view path, TrafficUsage& target, std::string_view lastDate, size_t& futureDays);
+// No date is too late.
 Status loadJSON(std::string_view path, TrafficUsage& target);
 
 // The file-system steps of a save; tests replace them to fail a step.

@@ -30,15 +30,22 @@ struct UsageDay {
     std::vector<AdapterUsage> Adapters;
 };
 
-// Which data-quota warnings were given in one billing cycle, for one limit
-// and adapter, so that a restart does not give them again.
-struct QuotaWarnings {
+// The data-quota warnings given in one billing cycle.
+struct CycleWarnings {
     std::string Cycle;  // the cycle's first date, "2026-12-15"; empty: none given
-    uint64_t Limit = 0;  // bytes
-    std::string Adapter;
     bool Near = false;     // 80 %
     bool Reached = false;  // 100 %
     bool Heading = false;  // the estimate passes the limit
+};
+
+// Which data-quota warnings were given in the newest billing cycle and the
+// one before it, for one limit and adapter, so that neither a restart nor
+// a clock that visits the next cycle and comes back gives them again.
+struct QuotaWarnings {
+    CycleWarnings Current;
+    uint64_t Limit = 0;  // bytes
+    std::string Adapter;
+    CycleWarnings Previous;
 };
 
 struct TrafficUsage {

@@ -28,16 +28,31 @@ struct Fields<UsageDay> {
 };
 
 template <>
+struct Fields<CycleWarnings> {
+    static constexpr const char* name = "CycleWarnings";
+    template <class R, class V>
+    static void each(R& c, V&& v) {
+        v("cycle", c.Cycle);
+        v("near", c.Near);
+        v("reached", c.Reached);
+        v("heading", c.Heading);
+    }
+};
+
+// The newest cycle's keys stay where older code reads them; it skips the
+// later "previous".
+template <>
 struct Fields<QuotaWarnings> {
     static constexpr const char* name = "QuotaWarnings";
     template <class R, class V>
     static void each(R& q, V&& v) {
-        v("cycle", q.Cycle);
+        v("cycle", q.Current.Cycle);
         v("limit", q.Limit);
         v("adapter", q.Adapter);
-        v("near", q.Near);
-        v("reached", q.Reached);
-        v("heading", q.Heading);
+        v("near", q.Current.Near);
+        v("reached", q.Current.Reached);
+        v("heading", q.Current.Heading);
+        v("previous", q.Previous);
     }
 };
 

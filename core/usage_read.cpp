@@ -39,7 +39,8 @@ private:
     size_t folded_ = 0;
 };
 
-void readDays(json::Decoder& d, DayCollector& days, size_t& leftOut) {
+void readDays(json::Decoder& d, DayCollector& days, std::string_view lastDate, size_t& leftOut,
+              size_t& future) {
     const json::Kind k = d.reader.peek();
     if (k != json::Kind::Array) {
         if (k != json::Kind::Null) d.mismatch(k, "days", "list");
@@ -54,13 +55,18 @@ void readDays(json::Decoder& d, DayCollector& days, size_t& leftOut) {
             ++leftOut;
             continue;
         }
+        // Dates of one form compare as text.
+        if (!lastDate.empty() && day.Date > lastDate) {
+            ++future;
+            continue;
+        }
         days.add(std::move(day));
     }
 }
 
 }  // namespace
 
-UsageRead decodeUsage(std::string_view text) {
+UsageRead decodeUsage(std::string_view text, std::string_view lastDate) {
     UsageRead out;
     const json::StoredText stored = json::openStored(text, json::Kind::Object, "TrafficUsage");
     if (stored.refused) {
@@ -77,7 +83,7 @@ UsageRead decodeUsage(std::string_view text) {
     std::string key;
     while (d.reader.nextKey(key)) {
         if (json::keyEqualFold(key, "days"))
-            readDays(d, days, leftOut);
+            readDays(d, days, lastDate, leftOut, out.futureDays);
         else if (json::keyEqualFold(key, "quotaWarnings"))
             json::decodeValue(d, quota, "quotaWarnings");
         else
@@ -86,6 +92,9 @@ UsageRead decodeUsage(std::string_view text) {
     out.usage = days.take();
     out.usage.Quota = std::move(quota);
     if (d.typeError) out.problem = d.typeError;
+    if (!out.problem && out.futureDays > 0)
+        out.problem = Error{std::to_string(out.futureDays) + " gün " + std::string(lastDate) +
+                            " tarihinden sonra olduğu için ayrıldı"};
     if (!out.problem && leftOut > 0)
         out.problem = Error{std::to_string(leftOut) + " gün tarihi okunamadığı için alınmadı"};
     if (!out.problem && days.folded() > 0)

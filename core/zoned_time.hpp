@@ -26,8 +26,14 @@ struct ZonedTime {
     static constexpr int64_t kZeroUnixSeconds = -62135596800;
 
     bool isZero() const { return unixSeconds == kZeroUnixSeconds && nanos == 0; }
-    // Nanoseconds since 1970 in UTC; the audit ID is made from this.
+    // Nanoseconds since 1970 in UTC; the audit ID is made from this. Only
+    // for times between 1677 and 2262 (a clock's own reading): compare
+    // stored times with `before`.
     int64_t unixNanos() const { return unixSeconds * 1000000000 + nanos; }
+    // Whether this instant comes first, for any two times.
+    bool before(const ZonedTime& o) const {
+        return unixSeconds < o.unixSeconds || (unixSeconds == o.unixSeconds && nanos < o.nanos);
+    }
     // The same instant, whatever offset each side carries.
     bool sameInstant(const ZonedTime& o) const {
         return unixSeconds == o.unixSeconds && nanos == o.nanos;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "collect/quota.hpp"
 #include "collect/traffic.hpp"
 #include "core/zoned_time.hpp"
 #include "desktop/command.hpp"
@@ -30,6 +31,7 @@ struct QuotaFormState {
     // What the last save refused: its text says what is accepted.
     bool limitRefused = false;
     bool startDayRefused = false;
+    QuotaLimitRefusal limitRefusal = QuotaLimitRefusal::NotANumber;  // why the limit, when refused
     windowHandle limitEdit = 0;
     windowHandle startDayEdit = 0;
 };
@@ -57,6 +59,7 @@ struct DesktopState {
     ZonedTime lastTrafficAt;
     std::string statusText;
     ZonedTime auditFailureTold;  // the failed audit the banner has told
+    bool loadNoticeTold = false;  // App::loadNotice, told once
     bool diagRunning = false;
     std::string diagOutput;
     windowHandle targetEdit = 0;

@@ -140,6 +140,10 @@ void drawScreen(painter& p, int32_t W, int32_t H, DesktopState& ui, const App& a
         waitingCard(p, ui, page, data.live);
     } else {
         pageBody(frameContext{p, ui, data, W, H});
+        if (!ui.loadNoticeTold && !data.loadNotice.empty()) {
+            ui.loadNoticeTold = true;
+            ui.statusText = data.loadNotice;
+        }
         announceAuditFailure(ui, data.auditFailure);
         statusBanner(p, ui, page, H);
     }

@@ -48,6 +48,7 @@ frameData copyFrameData(const App& app, const DesktopState& ui) {
         }
     }
     d.base = app.base;
+    d.loadNotice = app.loadNotice;  // set before any task, read without the lock
     d.totals = totalsOf(d.live.Adapters);
     return d;
 }

@@ -41,6 +41,7 @@ struct frameData {
     Config cfg;
     ZonedTime lastScan;
     std::optional<AuditFailure> auditFailure;
+    std::string loadNotice;  // App::loadNotice
     size_t historyCount = 0;
     // The two newest audits of the history, when it holds at least two: the
     // only ones any page looks at, so the rest is not copied.

@@ -42,9 +42,9 @@ std::vector<std::string> paceLine(const QuotaStatus& s) {
 
 }  // namespace
 
-colorRef quotaColour(const Palette& colors, double fraction) {
-    if (fraction >= 1.0) return colors.alert;
-    if (fraction >= 0.8) return colors.warning;
+colorRef quotaColour(const Palette& colors, const QuotaStatus& s) {
+    if (s.usedAtLeast(100)) return colors.alert;
+    if (s.usedAtLeast(80)) return colors.warning;
     return colors.green;
 }
 
@@ -53,7 +53,7 @@ void quotaCard(const frameContext& f, int32_t x, int32_t y, int32_t w) {
     const std::optional<QuotaStatus>& status = f.data.quota;
     const double fraction = status ? status->fraction() : 0;
     p.round(x, y, w, kCardHeight, 16, p.colors().card);
-    p.round(x + 17, y + 19, 5, 21, 3, status ? quotaColour(p.colors(), fraction) : p.colors().accent);
+    p.round(x + 17, y + 19, 5, 21, 3, status ? quotaColour(p.colors(), *status) : p.colors().accent);
 
     constexpr std::string_view kOpen = "Kotayı ayarla";
     const int32_t buttonW = p.measure(kOpen, 13, true) + 22;
@@ -91,9 +91,9 @@ void quotaCard(const frameContext& f, int32_t x, int32_t y, int32_t w) {
                     {"Veri kotası · " + scope + " · " + cycle, "Veri kotası · " + scope, "Veri kotası"}, 13,
                     false, p.colors().muted);
 
-    const std::string percent = quotaPercentText(fraction);
+    const std::string percent = quotaPercentText(s.percent());
     const int32_t percentW = p.measure(percent, 18, true);
-    const colorRef colour = quotaColour(p.colors(), fraction);
+    const colorRef colour = quotaColour(p.colors(), s);
     drawFigure(p, x + 17, y + 40, inner - percentW - 10, 26,
                quotaSize(double(s.used)) + " / " + quotaSize(double(s.limit)), 20, 12, true, p.colors().text);
     // Green is a bar's colour; as text it would be too pale on white.
@@ -101,7 +101,7 @@ void quotaCard(const frameContext& f, int32_t x, int32_t y, int32_t w) {
                 colour == p.colors().green ? p.colors().teal : colour);
 
     p.round(x + 17, y + 69, inner, 6, 3, p.colors().barTrack);
-    const int32_t filled = fraction >= 1.0 ? inner : int32_t(double(inner) * fraction);
+    const int32_t filled = s.usedAtLeast(100) ? inner : int32_t(double(inner) * fraction);
     if (filled > 0) p.round(x + 17, y + 69, filled, 6, 3, colour);
 
     const std::vector<std::string> left = leftLine(s), pace = paceLine(s);

@@ -57,13 +57,15 @@ std::string savedText(const Config& cfg) {
 }  // namespace
 
 void saveQuotaForm(DesktopState& ui, App& app, UiServices& s) {
-    const std::optional<double> limit = parseQuotaGB(s.quotaLimitText());
+    const std::string limitText = s.quotaLimitText();
+    const std::optional<double> limit = parseQuotaGB(limitText);
     const std::optional<int> startDay = parseQuotaStartDay(s.quotaStartDayText());
     std::string adapter;
     {
         std::lock_guard lock(ui.uiMu);
         if (!ui.quotaForm.open) return;  // nothing typed to save
         ui.quotaForm.limitRefused = !limit;
+        if (!limit) ui.quotaForm.limitRefusal = quotaLimitRefusal(limitText);
         ui.quotaForm.startDayRefused = !startDay;
         adapter = ui.quotaForm.adapter;
     }

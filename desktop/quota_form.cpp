@@ -72,6 +72,15 @@ void adapterRow(const frameContext& f, int32_t y, int32_t right) {
 
 }  // namespace
 
+const std::vector<std::string>& quotaLimitRefusalText(QuotaLimitRefusal why) {
+    switch (why) {
+        case QuotaLimitRefusal::BelowMinimum: return kQuotaLimitMinimumRefusal;
+        case QuotaLimitRefusal::ThousandsSeparator: return kQuotaLimitSeparatorRefusal;
+        case QuotaLimitRefusal::NotANumber: break;
+    }
+    return kQuotaLimitRefusal;
+}
+
 void quotaForm(const frameContext& f, int32_t h) {
     painter& p = f.p;
     const QuotaFormState& form = f.ui.quotaForm;
@@ -85,7 +94,7 @@ void quotaForm(const frameContext& f, int32_t h) {
     editBoxPlace(f.ui, EditBox::quotaLimit, "Kota (GB)", kQuotaLimitBoxRect);
     boxNote(p, f.ui, kQuotaLimitBoxRect, right, form.limitRefused,
             {"Ondalık için nokta ya da virgül; 0 kotayı kapatır", "Örn. 50 ya da 12,5; 0: kota yok", "Örn. 12,5"},
-            kQuotaLimitRefusal);
+            quotaLimitRefusalText(form.limitRefusal));
 
     fieldLabel(p, kQuotaStartDayBoxRect.y, "Başlangıç günü");
     boxPlace(p, kQuotaStartDayBoxRect);

@@ -24,6 +24,11 @@ inline constexpr pixelRect kQuotaStartDayBoxRect{kQuotaFieldLeft, kUsageChartsTo
 inline const std::vector<std::string> kQuotaLimitRefusal = {
     "0 ile 1000000 arasında bir sayı yazın, ör. 12,5", "0 ile 1000000 arasında bir sayı yazın",
     "0–1000000 arası bir sayı"};
+inline const std::vector<std::string> kQuotaLimitMinimumRefusal = {"En az 0,01 GB yazın"};
+inline const std::vector<std::string> kQuotaLimitSeparatorRefusal = {
+    "Binlik ayırıcı kullanmayın: 1000 ya da 1,5 gibi yazın", "Binlik ayırıcı kullanmayın"};
+// What the form says for a refused limit.
+const std::vector<std::string>& quotaLimitRefusalText(QuotaLimitRefusal why);
 inline const std::vector<std::string> kQuotaStartDayRefusal = {"1 ile 28 arasında bir gün yazın",
                                                                "1–28 arası bir gün"};
 

@@ -386,10 +386,18 @@ LRESULT CALLBACK desktopProcedure(HWND window, UINT message, WPARAM wParam, LPAR
         case WM_SYSCOLORCHANGE:
             if (readSystemColors(desktopState())) paintSoon();
             return DefWindowProcW(window, message, wParam, lParam);
-        case WM_SIZE:
+        case WM_SHOWWINDOW:
+            if (wParam && links().beforeShown) links().beforeShown();
+            return DefWindowProcW(window, message, wParam, lParam);
+        case WM_SIZE: {
+            // Restored from the taskbar: the first frame after a time minimized.
+            static bool minimized = false;
+            if (minimized && wParam != SIZE_MINIMIZED && links().beforeShown) links().beforeShown();
+            minimized = wParam == SIZE_MINIMIZED;
             controlsVisibility();
             paintSoon();
             return 0;
+        }
         case WM_PAINT:
             windowPaint(window);
             return 0;

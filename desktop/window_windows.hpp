@@ -18,6 +18,10 @@ struct DesktopLinks {
     // audit); called once the window is shown and painted, or at once in
     // background.
     std::function<void()> afterFirstFrame;
+    // Called on the window's thread as the window is shown or restored
+    // after a time hidden or minimized, before its first frame: reads what
+    // the monitor leaves out while nobody looks. May be empty.
+    std::function<void()> beforeShown;
     // What the commands reach outside the window; lives as long as the window.
     UiServices* services = nullptr;
 };

@@ -1,9 +1,11 @@
 #include "reports/compare.hpp"
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/software_order.hpp"
 #include "reports/fields.hpp"
 
 namespace vuko {
@@ -14,6 +16,12 @@ constexpr std::string_view kArrow = "  \u2192  ";
 
 std::string softwareKey(const Software& s) { return s.Name + "|" + s.Version; }
 std::string softwareText(const Software& s) { return s.Name + " " + s.Version; }
+
+// Whether the other audit's list would hold s: a program past where that
+// list was cut may be on the computer all the same.
+bool withinList(const Software& s, const std::optional<std::string>& cut) {
+    return !cut || compareProgramNames(s.Name, *cut) <= 0;
+}
 
 }  // namespace
 
@@ -33,14 +41,16 @@ std::vector<KV> compare(const Snapshot& older, const Snapshot& newer) {
     std::unordered_set<std::string> olderKeys;
     for (const Software& s : items(older.Software)) olderKeys.insert(softwareKey(s));
 
+    const std::optional<std::string> olderCut = cutAfter(older.Software), newerCut = cutAfter(newer.Software);
     std::unordered_set<std::string> newerKeys;
     for (const Software& s : items(newer.Software)) {
         std::string key = softwareKey(s);
-        if (!olderKeys.contains(key)) out.push_back({"Eklenen/değişen yazılım", softwareText(s)});
+        if (!olderKeys.contains(key) && withinList(s, olderCut))
+            out.push_back({"Eklenen/değişen yazılım", softwareText(s)});
         newerKeys.insert(std::move(key));
     }
     for (const Software& s : items(older.Software))
-        if (!newerKeys.contains(softwareKey(s)))
+        if (!newerKeys.contains(softwareKey(s)) && withinList(s, newerCut))
             out.push_back({"Kaldırılan/değişen yazılım", softwareText(s)});
     return out;
 }

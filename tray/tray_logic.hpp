@@ -33,10 +33,11 @@ inline constexpr size_t kTrayTipUnits = 127;
 
 // The tip with live figures: the name, then "↓ 12.4 Mbps ↑ 1.1 Mbps · Bugün
 // 1.2 GB" on a line of its own, and " · Kota %82" when a data quota is set
-// (quotaUsed 1 = all of it). A part that would not fit the tip is left out
-// whole, never cut: the quota first, then today's total, then the rates.
+// (quotaPercent: whole percents used). A part that would not fit the tip is
+// left out whole, never cut: the quota first, then today's total, then the
+// rates.
 std::string trayTip(double downMbps, double upMbps, uint64_t todayBytes,
-                    std::optional<double> quotaUsed = std::nullopt);
+                    std::optional<uint64_t> quotaPercent = std::nullopt);
 
 // Writes text as UTF-16 into buffer of `units` units, cut so that the last
 // unit is always the terminating zero.

@@ -256,12 +256,15 @@ TEST(AdapterSource, WhileNobodyLooksOnlyTheCountersAreRead) {
     ASSERT_TRUE(shown.ok());
     EXPECT_EQ(m.scriptRuns, 2) << "the address changed while hidden";
     EXPECT_EQ(shown->tcpCount, 9);
-    // Hidden again: the count stays the last one read.
+    EXPECT_TRUE(shown->tcpCountRead);
+    // Hidden again: the count stays the last one read, and says so.
     looked = false;
     m.tcp = 30;
     EXPECT_TRUE(scriptPasses(m, source, 3).empty());
     m.now += 4s;
-    EXPECT_EQ(source.read()->tcpCount, 9);
+    const Result<AdapterReading> hiddenAgain = source.read();
+    EXPECT_EQ(hiddenAgain->tcpCount, 9);
+    EXPECT_FALSE(hiddenAgain->tcpCountRead);
     looked = true;
     EXPECT_TRUE(scriptPasses(m, source, 3).empty()) << "nothing changed";
 }

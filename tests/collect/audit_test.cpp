@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <future>
 #include <stdexcept>
 
 #include "collect/command_line.hpp"
+#include "collect/native_net_list.hpp"
 #include "collect/scripts.hpp"
 #include "core/files.hpp"
 #include "core/programs.hpp"
@@ -56,6 +58,31 @@ TEST(AuditReport, DecodesEveryField) {
 
 // The script prints pure ASCII: every non-ASCII character as a \u escape,
 // those beyond U+FFFF as a surrogate pair. It decodes as the raw text does.
+// The script emits every named program (at most 5,000) as the registry
+// lists them; the program sorts them by name, keeps each name once (letter
+// case ignored, the first read) and keeps the first 120.
+TEST(AuditReport, ProgramsAreSortedMadeUniqueAndCutByTheProgram) {
+    std::string software;
+    for (int i = 130; i >= 1; --i) {
+        char entry[96];
+        std::snprintf(entry, sizeof entry, R"({"name":"%s %03d","version":"%d"},)", i % 2 ? "Uygulama" : "UYGULAMA", i, i);
+        software += entry;
+    }
+    software += R"({"name":"uygulama 001","version":"kopya"},{"name":"Çay Saati","version":""},)"
+                R"({"name":"Zoom","version":"6.0"},{"name":"7-Zip","version":"23.01"})";
+    const Result<Snapshot> r = decodeAuditReport(R"({"computer":"PC","software":[)" + software + "]}");
+    ASSERT_TRUE(r.ok()) << r.error().text;
+    ASSERT_TRUE(r->Software.has_value());
+    const std::vector<Software>& got = *r->Software;
+    ASSERT_EQ(got.size(), 120u);
+    EXPECT_EQ(got[0].Name, "7-Zip");
+    EXPECT_EQ(got[1].Name, "Çay Saati");
+    EXPECT_EQ(got[2].Name, "Uygulama 001");
+    EXPECT_EQ(got[2].Version, "1") << "the first read of equal names";
+    EXPECT_EQ(got[3].Name, "UYGULAMA 002");
+    EXPECT_EQ(got[119].Name, "Uygulama 117");
+}
+
 TEST(AuditReport, AsciiEscapesDecodeAsRawUtf8) {
     const std::string raw =
         R"({"computer":"MASA-PC","os":"Windows 11 Pro","uptime":"2 gün 20 saat",)"
@@ -148,7 +175,8 @@ TEST(AuditScript, HasTheShapeAndQueriesOfTheReport) {
           "Win32_VideoController", "Win32_BIOS", "Win32_LogicalDisk -Filter 'DriveType=3'", "Win32_Service",
           "'HKLM:\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall'",
           "'HKLM:\\SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall'",
-          "Sort-Object { $_.name } -Unique -Culture 'en-US'", "Select-Object -First 120", "Sort-Object WorkingSet64 -Descending",
+          "'HKCU:\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall'",
+          "Select-Object -First 5000", "Sort-Object WorkingSet64 -Descending",
           "Select-Object -First 12 ", "Select-Object -First 20 ", "'{0} gün {1} saat'", "'Yerel disk bölümü'",
           "Get-NetFirewallProfile", "Get-MpComputerStatus", "' / İmza zamanı: '", "Get-NetIPConfiguration",
           "Get-DnsClientServerAddress -AddressFamily IPv4", "Select-Object -Unique", "ConvertTo-Json -Depth 7 -Compress",
@@ -206,6 +234,45 @@ TEST(AuditTask, StoresStampedRecordWithLiveAdapters) {
     ASSERT_TRUE(file.ok());
     EXPECT_NE(file->find("\"notes\": null"), std::string::npos);
     EXPECT_NE(file->find("\"name\": \"Wi-Fi\""), std::string::npos);
+}
+
+// While the window is hidden the monitor does not read the address table,
+// so the live list may hold an address from before a DHCP or manual change:
+// the audit reads the table as it finishes.
+TEST(AuditTask, TheStoredAdaptersHaveTheAddressesOfWhenTheAuditFinished) {
+    const struct {
+        const char* name;
+        bool tableReadable;
+        std::vector<std::string> stored;  // Ethernet, Wi-Fi, VPN
+    } cases[] = {
+        {"address table read", true, {"192.168.1.57", "10.0.0.5, 10.0.0.6", "172.16.0.2"}},
+        {"address table unreadable", false, {"192.168.1.20", "10.0.0.5", "172.16.0.2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempApp app;
+        app->live.Adapters = {liveAdapter("Ethernet"), liveAdapter("Wi-Fi"), liveAdapter("VPN")};
+        app->live.Adapters[0].IPv4 = "192.168.1.20";
+        app->live.Adapters[1].IPv4 = "10.0.0.5";
+        app->live.Adapters[2].IPv4 = "172.16.0.2";
+        NativeNet net;
+        net.luidOf = [](const std::string& alias) -> Result<uint64_t> {
+            if (alias == "Ethernet") return uint64_t{1};
+            if (alias == "Wi-Fi") return uint64_t{2};
+            return Error{"no such interface"};  // the VPN is gone: its text stays
+        };
+        net.ipv4Addresses = [&c]() -> Result<std::vector<InterfaceAddress>> {
+            if (!c.tableReadable) return Error{"GetUnicastIpAddressTable: 5"};
+            return std::vector<InterfaceAddress>{{2, "10.0.0.5"}, {1, "192.168.1.57"}, {2, "10.0.0.6"}};
+        };
+        app->scanning = true;
+        runAuditTask(*app, reporting(kReport), [&net](std::vector<Adapter>& a) { refreshAddresses(a, net); });
+        ASSERT_TRUE(app->latest.Adapters.has_value());
+        std::vector<std::string> stored;
+        for (const Adapter& a : *app->latest.Adapters) stored.push_back(a.IPv4);
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(app->live.Adapters[0].IPv4, "192.168.1.20") << "the live record is the monitor's";
+    }
 }
 
 TEST(AuditTask, NoLiveSampleLeavesAdaptersNull) {

@@ -421,6 +421,49 @@ TEST(Monitor, AScheduledAuditThatFailsIsTriedAgainOnlyAfterTheSchedule) {
     EXPECT_EQ(run.audits, 12);
 }
 
+// Times outside 1677-2262 (the schedule's own start at year 1, a history
+// from a clock once set to 1600) have no nanosecond count since 1970.
+TEST(Monitor, AFailingScheduleAfterAnAuditDatedLongAgoStartsOneAuditNotOnePerPass) {
+    TempApp app;
+    app->cfg.ScheduleMinutes = 5;
+    app->lastScan = ZonedTime::fromCivil(CivilTime{1600, 3, 5, 10}, 0);
+    MonitorRun run(*app);
+    run.run(10);
+    EXPECT_EQ(run.audits, 1);
+}
+
+// After a start in the background or a time hidden, the passes have left
+// the TCP count out: it is read before the first frame shown, and a pass
+// that began while hidden does not take it back.
+TEST(Monitor, TheTcpCountIsReadBeforeTheFirstFrameShownAndNotTakenBackByAHiddenPass) {
+    TempApp app;
+    auto hiddenReading = [](std::optional<int64_t> lastRead) {
+        Result<AdapterReading> r = good({counters("Ethernet", 1000, 10)}, lastRead);
+        r->tcpCountRead = false;
+        return r;
+    };
+    MonitorRun hidden(*app);
+    hidden.readings = {hiddenReading(std::nullopt), hiddenReading(std::nullopt)};
+    hidden.run(2);
+    EXPECT_FALSE(app->live.TCPCount.has_value()) << "never read while hidden";
+
+    const uint64_t changes = app->liveChanges.load();
+    publishTcpCount(*app, [] { return std::optional<int64_t>(63); });
+    EXPECT_EQ(app->live.TCPCount, 63);
+    EXPECT_GT(app->liveChanges.load(), changes) << "the frame sees a change";
+    publishTcpCount(*app, [] { return std::optional<int64_t>(); });
+    EXPECT_EQ(app->live.TCPCount, 63) << "an unreadable table changes nothing";
+
+    MonitorRun straddling(*app);
+    straddling.readings = {hiddenReading(17)};
+    straddling.run(1);
+    EXPECT_EQ(app->live.TCPCount, 63);
+    MonitorRun shown(*app);
+    shown.readings = {good({counters("Ethernet", 2000, 20)}, 64)};
+    shown.run(1);
+    EXPECT_EQ(app->live.TCPCount, 64);
+}
+
 TEST(Monitor, DoneDuringReadingFinishesThePassAndStops) {
     TempApp app;
     Sim sim;
@@ -670,8 +713,8 @@ TEST(MonitorQuota, EachWarningOnceSavedAtOnceAndNotGivenAgainAfterARestart) {
     // A restart: the warnings come back from traffic-usage.json.
     const std::unique_ptr<App> again = newAppAt(app.folder());
     again->cfg = app->cfg;
-    EXPECT_TRUE(again->usage.Quota.Near);
-    EXPECT_TRUE(again->usage.Quota.Reached);
+    EXPECT_TRUE(again->usage.Quota.Current.Near);
+    EXPECT_TRUE(again->usage.Quota.Current.Reached);
     MonitorRun afterRestart(*again);
     quotaReadings(afterRestart, 5);
     afterRestart.run(5);
@@ -697,7 +740,7 @@ TEST(MonitorQuota, NoneWithNotifyOffAndNoneLostWhileTheTrayIsNotUp) {
     quotaReadings(run, 8);
     run.run(8);
     EXPECT_TRUE(run.balloons.empty());
-    EXPECT_FALSE(app->usage.Quota.Near) << "a warning not shown is not marked as given";
+    EXPECT_FALSE(app->usage.Quota.Current.Near) << "a warning not shown is not marked as given";
 
     TempApp waiting;
     setSmallQuota(*waiting);
@@ -715,15 +758,15 @@ TEST(MonitorQuota, TheTipHasTheQuotaOnlyWhenOneIsSet) {
     quotaReadings(run, 2);
     run.run(2);
     ASSERT_EQ(run.figures.size(), 1u);
-    ASSERT_TRUE(run.figures[0].quotaUsed.has_value());
-    EXPECT_DOUBLE_EQ(*run.figures[0].quotaUsed, 830.0 / 1024);
+    ASSERT_TRUE(run.figures[0].quotaPercent.has_value());
+    EXPECT_EQ(*run.figures[0].quotaPercent, 81u);  // 830 of 1024 MiB
 
     TempApp none;
     MonitorRun plain(*none);
     quotaReadings(plain, 2);
     plain.run(2);
     ASSERT_EQ(plain.figures.size(), 1u);
-    EXPECT_FALSE(plain.figures[0].quotaUsed.has_value());
+    EXPECT_FALSE(plain.figures[0].quotaPercent.has_value());
 }
 
 }  // namespace

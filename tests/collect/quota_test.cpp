@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/usage_json.hpp"
+
 namespace vuko {
 namespace {
 
@@ -138,11 +140,35 @@ TEST(QuotaBalloon, EachWarningOncePerCycleAndOnlyTheFullOneWhenAPassCrossesBoth)
     QuotaWarnings jump;
     EXPECT_EQ(warningsFor({{at(2026, 12, 1), 1 * kGiB}, {at(2026, 12, 1, 13), 10 * kGiB}}, q, jump),
               (std::vector<QuotaWarning>{QuotaWarning::Reached}));
-    EXPECT_TRUE(jump.Near) << "the 80 % warning is not given after the 100 % one";
+    EXPECT_TRUE(jump.Current.Near) << "the 80 % warning is not given after the 100 % one";
     EXPECT_TRUE(warningsFor({{at(2026, 12, 1, 14), 10 * kGiB}}, q, jump).empty());
 
     // The next cycle starts afresh.
     EXPECT_EQ(warningsFor({{at(2027, 1, 1), 9 * kGiB}}, q, jump), (std::vector<QuotaWarning>{QuotaWarning::Near}));
+}
+
+// A clock that runs ahead into the next cycle and is set right, or is moved
+// there and back by hand: each cycle's warnings are still given once. A
+// pass in a cycle before the previous one gives and stores nothing.
+TEST(QuotaBalloon, AClockVisitingTheNextCycleAndComingBackGivesNoWarningTwice) {
+    using W = std::vector<QuotaWarning>;
+    const QuotaSettings q{10, 1, ""};
+    QuotaWarnings given;
+    EXPECT_EQ(warningsFor({{at(2026, 12, 20), 9 * kGiB}}, q, given), W{QuotaWarning::Near});
+    EXPECT_EQ(warningsFor({{at(2027, 1, 2), 1 * kGiB}}, q, given), W{});
+    EXPECT_EQ(warningsFor({{at(2026, 12, 20, 13), 9 * kGiB}}, q, given), W{}) << "back in December";
+    EXPECT_EQ(warningsFor({{at(2027, 1, 2, 13), 9 * kGiB}}, q, given), W{QuotaWarning::Near}) << "January's own";
+    EXPECT_EQ(warningsFor({{at(2026, 12, 20, 14), 9 * kGiB}}, q, given), W{});
+    EXPECT_EQ(warningsFor({{at(2026, 11, 20), 11 * kGiB}}, q, given), W{}) << "an older cycle";
+
+    // Both cycles' warnings come back from traffic-usage.json.
+    TrafficUsage stored;
+    stored.Quota = given;
+    TrafficUsage restored;
+    ASSERT_TRUE(json::decodeJson(*json::encodeJson(stored, true), restored).ok());
+    for (const ZonedTime& back : {at(2026, 12, 20, 15), at(2027, 1, 2, 15)})
+        EXPECT_EQ(warningsFor({{back, 9 * kGiB}}, q, restored.Quota), W{}) << usageDate(back);
+    EXPECT_EQ(warningsFor({{at(2026, 12, 20, 16), 11 * kGiB}}, q, restored.Quota), W{QuotaWarning::Reached});
 }
 
 TEST(QuotaBalloon, HeadingWarningFromTheThirdDayOnlyWhileBelowEightyPercent) {
@@ -265,6 +291,28 @@ TEST(QuotaForm, LimitWithPointOrCommaAndStartDayInRange) {
     for (const double gb : {50.0, 12.5, 0.0625, 0.1, 1e6, 0.0}) EXPECT_EQ(parseQuotaGB(formatQuotaGB(gb)), gb) << gb;
     EXPECT_EQ(formatQuotaGB(50), "50");
     EXPECT_EQ(formatQuotaGB(0.0625), "0.0625");
+}
+
+// A limit under 0.01 GB would round to almost nothing (or 0 bytes: the
+// quota off while the form says saved), and "1.000" is how a Turkish user
+// writes a thousand: both are refused rather than read as something else.
+TEST(QuotaForm, ATinyLimitAndAThousandsSeparatorAreRefused) {
+    struct Gb {
+        const char* text;
+        std::optional<double> value;
+    } limits[] = {
+        {"0.0000000001", std::nullopt}, {"0,009", std::nullopt}, {"0.01", 0.01}, {"0,01", 0.01},
+        {"1.000", std::nullopt},        {"1,000", std::nullopt}, {"12.500", std::nullopt},
+        {"999.999", std::nullopt},      {"100,000", std::nullopt}, {"0.125", 0.125},
+        {"1.0000", 1.0},                {"1000.5", 1000.5},      {"1.00", 1.0},
+        {"1000", 1000.0},               {"0", 0.0},              {"0.000", 0.0},
+    };
+    for (const Gb& c : limits) EXPECT_EQ(parseQuotaGB(c.text), c.value) << c.text;
+    const std::pair<const char*, QuotaLimitRefusal> why[] = {
+        {"0.0000000001", QuotaLimitRefusal::BelowMinimum}, {"1.000", QuotaLimitRefusal::ThousandsSeparator},
+        {"12,500", QuotaLimitRefusal::ThousandsSeparator}, {"50 GB", QuotaLimitRefusal::NotANumber},
+        {"2000000", QuotaLimitRefusal::NotANumber},        {"1.2.3", QuotaLimitRefusal::NotANumber}};
+    for (const auto& [text, refusal] : why) EXPECT_EQ(quotaLimitRefusal(text), refusal) << text;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -429,16 +430,18 @@ TEST(SafeHistory, ASaveCutBetweenItsRenamesIsRecoveredFromTheNewFile) {
     EXPECT_FALSE(pathExists(path + ".new"));
 }
 
-TEST(SafeHistory, TheNewFileIsReadOnlyWhenWholeAndTheMainFileUnreadable) {
+// The .new file is written after the main file here.
+TEST(SafeHistory, TheNewFileIsReadWhenWholeAndWrittenLaterOrTheMainFileUnreadable) {
     const struct {
         const char* name;
         std::string main, spare;
         size_t loaded;
     } cases[] = {
-        {"main file whole", historyText(0, 1), historyText(0, 4), 1},
+        {"main file whole", historyText(0, 1), historyText(0, 4), 4},
         {"main file not JSON", "[{", historyText(0, 4), 4},
-        {"main file partly read", R"([{"at": "yok"}])", historyText(0, 4), 0},
+        {"main file partly read", R"([{"at": "yok"}])", historyText(0, 4), 4},
         {"new file cut short", "", historyText(0, 4).substr(0, 100), 0},
+        {"both cut short", historyText(0, 2).substr(0, 100), historyText(0, 4).substr(0, 100), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -448,8 +451,86 @@ TEST(SafeHistory, TheNewFileIsReadOnlyWhenWholeAndTheMainFileUnreadable) {
             ASSERT_TRUE(writeFile(path, c.main, kOwnerOnlyFile).ok());
         }
         ASSERT_TRUE(writeFile(path + ".new", c.spare, kOwnerOnlyFile).ok());
+        if (!c.main.empty()) fs::last_write_time(path + ".new", fs::last_write_time(path) + std::chrono::seconds(2));
         EXPECT_EQ(newAppAt(dir.path())->history.size(), c.loaded);
     }
+}
+
+// A save whose rename and delete both failed (another program held the
+// file open) leaves its whole copy only in <name>.new. Each of the three
+// stored files: a later whole .new is what the program goes on from, the
+// main file kept aside; a .new that is not whole is kept aside before the
+// next save writes over it.
+TEST(StaleSpare, ALaterWholeNewFileIsLoadedAndANewFileCutShortIsKeptAside) {
+    const std::string olderUsage = [] {
+        TrafficUsage u;
+        addToDay(u, "2026-12-01", {"Ethernet", 1, 1});
+        return *json::encodeJson(u, true);
+    }();
+    const std::string newerUsage = [] {
+        TrafficUsage u;
+        addToDay(u, "2026-12-01", {"Ethernet", 1, 1});
+        addToDay(u, "2026-12-02", {"Ethernet", 2, 2});
+        return *json::encodeJson(u, true);
+    }();
+    const struct File {
+        const char* name;
+        std::string older, newer;
+        std::function<size_t(const App&)> loaded;  // 1: older, 2: newer
+        std::function<void(App&)> save;
+    } files[] = {
+        {"settings.json", R"({"cpuLimit": 71})", R"({"cpuLimit": 72})",
+         [](const App& a) { return size_t(a.cfg.CPULimit - 70); },
+         [](App& a) { ASSERT_TRUE(saveJSON(settingsPath(a), a.cfg).ok()); }},
+        {"history.json", historyText(0, 1), historyText(0, 2),
+         [](const App& a) { return a.history.size(); }, [](App& a) { a.historySave(audit(9)); }},
+        {"traffic-usage.json", olderUsage, newerUsage, [](const App& a) { return a.usage.Days.size(); },
+         [](App& a) { ASSERT_TRUE(a.usageSave().ok()); }},
+    };
+    enum class Spare { Later, Earlier, CutShort };
+    const struct {
+        const char* name;
+        Spare spare;
+        size_t loaded;
+    } cases[] = {
+        {"whole and later", Spare::Later, 2},
+        {"whole and earlier", Spare::Earlier, 1},
+        {"cut short", Spare::CutShort, 1},
+    };
+    for (const File& f : files)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(f.name) + ", .new " + c.name);
+            TempFolder dir;
+            const std::string path = dir.file(f.name);
+            const std::string spare = path + ".new";
+            const std::string spareText = c.spare == Spare::CutShort ? f.newer.substr(0, f.newer.size() / 2) : f.newer;
+            ASSERT_TRUE(writeFile(path, f.older, kOwnerOnlyFile).ok());
+            ASSERT_TRUE(writeFile(spare, spareText, kOwnerOnlyFile).ok());
+            const auto mainTime = fs::last_write_time(path);
+            fs::last_write_time(spare, c.spare == Spare::Earlier ? mainTime - std::chrono::minutes(5)
+                                                                 : mainTime + std::chrono::minutes(5));
+
+            auto app = newAppAt(dir.path());
+            EXPECT_EQ(f.loaded(*app), c.loaded);
+            f.save(*app);
+
+            const std::vector<std::string> mainCopies = asideCopies(dir, f.name);
+            const std::vector<std::string> spareCopies = asideCopies(dir, std::string(f.name) + ".new");
+            if (c.spare == Spare::Later) {
+                ASSERT_EQ(mainCopies.size(), 1u);
+                EXPECT_EQ(*readFile(mainCopies[0]), f.older);
+            } else {
+                EXPECT_TRUE(mainCopies.empty());
+            }
+            if (c.spare == Spare::CutShort) {
+                ASSERT_EQ(spareCopies.size(), 1u);
+                EXPECT_EQ(*readFile(spareCopies[0]), spareText);
+            } else {
+                EXPECT_TRUE(spareCopies.empty());
+            }
+            // The save went on from what was loaded.
+            EXPECT_GE(f.loaded(*newAppAt(dir.path())), c.loaded);
+        }
 }
 
 TEST(SafeHistory, RunningOutOfMemoryWhileReadingGivesAnEmptyHistory) {

@@ -117,29 +117,36 @@ TEST(UsageStore, SavedDaysReadBackTheSame) {
 TEST(UsageStore, TheQuotaWarningsGivenAreKeptBesideTheDays) {
     TempFolder dir;
     auto app = newAppAt(dir.path());
-    EXPECT_TRUE(app->usage.Quota.Cycle.empty());
+    EXPECT_TRUE(app->usage.Quota.Current.Cycle.empty());
     addToDay(app->usage, "2026-12-14", {"Ethernet", 5, 6});
-    app->usage.Quota = QuotaWarnings{"2026-12-01", uint64_t(50) << 30, "Wi-Fi", true, false, true};
+    app->usage.Quota = QuotaWarnings{{"2026-12-01", true, false, true}, uint64_t(50) << 30, "Wi-Fi",
+                                     {"2026-11-01", true, true, false}};
     ASSERT_TRUE(app->usageSave().ok());
     const std::string text = *readFile(dir.file("traffic-usage.json"));
     // One key added after "days": code that knows only the days skips it.
     EXPECT_LT(text.find("\"days\""), text.find("\"quotaWarnings\""));
+    // The newest cycle's keys as they were; the previous cycle's one key
+    // later, which older code skips.
+    EXPECT_NE(text.find("\"cycle\": \"2026-12-01\",\n    \"limit\""), std::string::npos) << text;
+    EXPECT_LT(text.find("\"heading\""), text.find("\"previous\""));
 
     auto again = newAppAt(dir.path());
     const QuotaWarnings& q = again->usage.Quota;
-    EXPECT_EQ(q.Cycle, "2026-12-01");
+    EXPECT_EQ(q.Current.Cycle, "2026-12-01");
     EXPECT_EQ(q.Limit, uint64_t(50) << 30);
     EXPECT_EQ(q.Adapter, "Wi-Fi");
-    EXPECT_TRUE(q.Near);
-    EXPECT_FALSE(q.Reached);
-    EXPECT_TRUE(q.Heading);
+    EXPECT_TRUE(q.Current.Near);
+    EXPECT_FALSE(q.Current.Reached);
+    EXPECT_TRUE(q.Current.Heading);
+    EXPECT_EQ(q.Previous.Cycle, "2026-11-01");
+    EXPECT_TRUE(q.Previous.Reached);
     EXPECT_EQ(dayTotals(again->usage, "2026-12-14", "").Sent, 6u);
 
     // A file written before the key existed reads as none given.
     const UsageRead older = decodeUsage(kThreeDays);
     EXPECT_FALSE(older.problem.has_value());
-    EXPECT_TRUE(older.usage.Quota.Cycle.empty());
-    EXPECT_FALSE(older.usage.Quota.Near);
+    EXPECT_TRUE(older.usage.Quota.Current.Cycle.empty());
+    EXPECT_FALSE(older.usage.Quota.Current.Near);
 }
 
 TEST(UsageStore, DuplicateAndUnorderedDaysAreMergedAndOnlyThe400NewestKept) {
@@ -251,6 +258,45 @@ TEST(UsageStore, ATenthOfAMillionNamesInADayLoadToTheLimit) {
     // "Ad 49999" has 49999 + 99999 and the most bytes of all.
     EXPECT_EQ(dayTotals(read.usage, "2026-12-14", "Ad 49999").Received, 49999u + 99999u);
     EXPECT_EQ(dayTotals(read.usage, "2026-12-14", "").Sent, 100000u);
+}
+
+// A file written while the clock was years ahead: its days after tomorrow
+// are set apart, the file kept aside once, and today's bytes are never
+// pushed out by the 400-day bound.
+TEST(UsageStore, DaysAfterTomorrowAreSetApartAndNeverPushOutToday) {
+    const CivilTime now = nowLocal().civil();
+    const int64_t today = daysFromCivil(now.year, now.month, now.day);
+    TrafficUsage stored;
+    addToDay(stored, usageDateOfDay(today - 1), {"Ethernet", 7, 7});
+    addToDay(stored, usageDateOfDay(today), {"Ethernet", 1000, 10});
+    addToDay(stored, usageDateOfDay(today + 1), {"Ethernet", 1, 1});  // another time zone's today
+    std::string text = *json::encodeJson(stored, true);
+    std::string future;
+    for (int64_t d = today + 2; d < today + 402; ++d)
+        future += R"(, {"date": ")" + usageDateOfDay(d) + R"(", "adapters": [{"name": "Ethernet", "received": 9, "sent": 9}]})";
+    text.insert(text.rfind(']'), future);
+
+    TempFolder dir;
+    const std::string path = dir.file("traffic-usage.json");
+    ASSERT_TRUE(writeFile(path, text, kOwnerOnlyFile).ok());
+    auto app = newAppAt(dir.path());
+    const std::set<std::string> kept{usageDateOfDay(today - 1), usageDateOfDay(today), usageDateOfDay(today + 1)};
+    std::set<std::string> loaded;
+    for (const UsageDay& d : app->usage.Days) loaded.insert(d.Date);
+    EXPECT_EQ(loaded, kept);
+    EXPECT_EQ(app->loadNotice,
+              "Veri kullanımında ileri tarihli günler ayrıldı (bilgisayarın saati yanlış olabilir).");
+
+    // 5.1 MB moved today stays today's.
+    addToDay(app->usage, usageDateOfDay(today), {"Ethernet", 5100000, 0});
+    EXPECT_EQ(dayTotals(app->usage, usageDateOfDay(today), "").Received, 5101000u);
+    ASSERT_TRUE(app->usageSave().ok());
+    EXPECT_EQ(datesIn(path), kept);
+    const std::vector<std::string> copies = asideCopies(dir);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(*readFile(copies[0]), text);
+    EXPECT_TRUE(newAppAt(dir.path())->loadNotice.empty());
+    EXPECT_EQ(asideCopies(dir).size(), 1u) << "copied aside once";
 }
 
 }  // namespace

@@ -312,6 +312,7 @@ TEST_F(Fixture, AWrongEntryIsSaidAndNothingIsSaved) {
     } cases[] = {
         {"50 GB", "1", true, false}, {"-1", "1", true, false}, {"", "1", true, false},
         {"50", "29", false, true},   {"50", "0", false, true}, {"1.2.3", "x", true, true},
+        {"0.0000000001", "1", true, false}, {"1.000", "1", true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.limit) + " / " + c.startDay);
@@ -322,6 +323,7 @@ TEST_F(Fixture, AWrongEntryIsSaidAndNothingIsSaved) {
         const uint64_t changesBefore = app.changes.load();
         handleUi(SaveQuota{}, ui, app, s);
         EXPECT_EQ(ui.quotaForm.limitRefused, c.limitRefused);
+        if (c.limitRefused) EXPECT_EQ(ui.quotaForm.limitRefusal, quotaLimitRefusal(c.limit));
         EXPECT_EQ(ui.quotaForm.startDayRefused, c.startDayRefused);
         EXPECT_TRUE(ui.quotaForm.open);
         EXPECT_FALSE(s.saved.has_value());

@@ -264,6 +264,17 @@ TEST(DrawScreen, StatusBannerIsPaintedLastAndOnlyWhenSet) {
     }
 }
 
+TEST(DrawScreen, ALoadNoticeIsToldOnceInTheBanner) {
+    Frame f;
+    f.app->loadNotice = kFutureDaysNotice;
+    f.paint(1230, 805);
+    EXPECT_EQ(f.ui.statusText, kFutureDaysNotice);
+    EXPECT_TRUE(f.p.hasText(kFutureDaysNotice));
+    f.ui.statusText = "Veri kotası kapatıldı.";
+    f.paint(1230, 805);
+    EXPECT_EQ(f.ui.statusText, "Veri kotası kapatıldı.") << "told once, not again over a later message";
+}
+
 TEST(OverviewPage, FourthCardAndConnectedCount) {
     struct Case {
         std::optional<int64_t> tcp;

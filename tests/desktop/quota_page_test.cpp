@@ -159,10 +159,42 @@ TEST(QuotaCard, TheBarIsGreenThenTheWarningThenTheAlertColour) {
         EXPECT_TRUE(f.p.hasText(c.percent)) << c.percent;
         EXPECT_TRUE(f.p.hasText(c.left)) << c.left;
     }
-    EXPECT_EQ(quotaColour(normalPalette(), 0.7999), normalPalette().green);
-    EXPECT_EQ(quotaColour(normalPalette(), 0.8), normalPalette().warning);
-    EXPECT_EQ(quotaColour(normalPalette(), 0.9999), normalPalette().warning);
-    EXPECT_EQ(quotaColour(normalPalette(), 1.0), normalPalette().alert);
+    const struct {
+        uint64_t used;  // of 1000 bytes
+        colorRef colour;
+    } edges[] = {{799, normalPalette().green}, {800, normalPalette().warning}, {999, normalPalette().warning}, {1000, normalPalette().alert}};
+    for (const auto& e : edges) {
+        QuotaStatus s;
+        s.limit = 1000;
+        s.used = e.used;
+        EXPECT_EQ(quotaColour(normalPalette(), s), e.colour) << e.used;
+    }
+}
+
+// Whole percents and the 80 % and 100 % colours from the bytes themselves:
+// 29 GB of 100 GB is %29, not floor(0.29 * 100) = 28.
+TEST(QuotaCard, APercentAndAColourAtAWholePercentAreExact) {
+    constexpr uint64_t kGiB = uint64_t{1} << 30;
+    const struct {
+        uint64_t used, limit;  // GB
+        const char* percent;
+        colorRef bar;
+    } cases[] = {
+        {29, 100, "%29", normalPalette().green}, {57, 100, "%57", normalPalette().green},  {80, 100, "%80", normalPalette().warning},
+        {100, 100, "%100", normalPalette().alert}, {28, 35, "%80", normalPalette().warning}, {35, 35, "%100", normalPalette().alert},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.used) + " GB of " + std::to_string(c.limit));
+        QuotaFrame f;
+        f.app->usage = TrafficUsage{};
+        addToDay(f.app->usage, "2025-03-01", {"Ethernet", c.used * kGiB / 2, c.used * kGiB - c.used * kGiB / 2});
+        f.app->cfg.DataLimitGB = double(c.limit);
+        f.paint(1230, 805);
+        EXPECT_TRUE(f.p.hasText(c.percent)) << c.percent;
+        const std::vector<drawCall> bar = f.bar();
+        ASSERT_EQ(bar.size(), 2u);
+        EXPECT_EQ(bar[1].colour, c.bar);
+    }
 }
 
 TEST(QuotaCard, NoEstimateOnTheFirstDayAndAnAdaptersQuotaSaysWhichAdapter) {
@@ -250,6 +282,25 @@ TEST(QuotaForm, ARefusedEntrySaysWhatIsAccepted) {
             EXPECT_NE(said[0].text.find(ways == &kQuotaLimitRefusal ? "1000000" : "28"), std::string::npos);
         }
     }
+    // A limit too small, or written with a thousands separator, is told as such.
+    for (const QuotaLimitRefusal why : {QuotaLimitRefusal::BelowMinimum, QuotaLimitRefusal::ThousandsSeparator})
+        for (const clientSize s : kSizes) {
+            QuotaFrame f;
+            f.ui.quotaForm.open = f.ui.quotaForm.limitRefused = true;
+            f.ui.quotaForm.limitRefusal = why;
+            f.paint(s.W, s.H);
+            std::vector<drawCall> said;
+            for (const std::string& way : quotaLimitRefusalText(why))
+                for (const drawCall& c : f.p.texts(way)) said.push_back(c);
+            ASSERT_EQ(said.size(), 1u) << sizeName(s);
+            EXPECT_EQ(said[0].colour, normalPalette().alert);
+            EXPECT_TRUE(said[0].whole) << said[0].text;
+            if (s.W >= 1230) EXPECT_EQ(said[0].text, quotaLimitRefusalText(why).front());
+        }
+    EXPECT_EQ(quotaLimitRefusalText(QuotaLimitRefusal::BelowMinimum).front(), "En az 0,01 GB yazın");
+    EXPECT_EQ(quotaLimitRefusalText(QuotaLimitRefusal::ThousandsSeparator).front(),
+              "Binlik ayırıcı kullanmayın: 1000 ya da 1,5 gibi yazın");
+
     QuotaFrame f;
     f.ui.quotaForm.open = true;
     // The adapter chosen in the form is marked; the traffic page's choice is offered.

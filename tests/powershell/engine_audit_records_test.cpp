@@ -8,6 +8,7 @@
 
 #include "collect/audit.hpp"
 #include "collect/scripts.hpp"
+#include "core/records_json.hpp"
 #include "tests/powershell/engine_output.hpp"
 
 namespace vuko {
@@ -38,11 +39,13 @@ Snapshot texts(std::initializer_list<std::pair<std::string Snapshot::*, std::str
     return s;
 }
 
+// The script emits the first 5,000 named programs as the registry lists
+// them (5010 down to 11); the program keeps the first 120 of them by name.
 std::vector<ExpectedProgram> manyPrograms() {
     std::vector<ExpectedProgram> out;
-    for (int i = 1; i <= 120; ++i) {
+    for (int i = 11; i <= 130; ++i) {
         char name[32];
-        std::snprintf(name, sizeof name, "Uygulama %03d", i);
+        std::snprintf(name, sizeof name, "Uygulama %04d", i);
         out.push_back({{name}, "1." + std::to_string(i)});
     }
     return out;
@@ -76,8 +79,10 @@ const std::vector<AuditCase>& auditCases() {
           {{"internet gezgini"}, "2.0"},
           {{"İnternet Gezgini"}, ""},
           {{"Microsoft Edge"}, "122.0.2365.80"},
+          {{"Spotify"}, "1.2.45"},  // installed for the user alone
           {{"Ürün [x64] * \U0001F600 \"Özel\" 'tek'"}, "5"},
-          {{"Wireshark 4.2.0 x64", "WIRESHARK 4.2.0 X64"}, "4.2.0"}},
+          {{"Wireshark 4.2.0 x64", "WIRESHARK 4.2.0 X64", "wireshark 4.2.0 x64"}, "4.2.0"},
+          {{"Zoom Workplace"}, "6.2.5"}},
          {{"msedge", "700 MB RAM"},
           {"Teams", "400 MB RAM"},
           {"explorer", "300 MB RAM"},
@@ -173,6 +178,22 @@ TEST(EngineAuditScript, EveryCaseRanInEveryCultureAndLanguage) {
 }
 
 TEST(EngineAuditScript, TheEngineRanTheBuiltText) { EXPECT_EQ(testing::engineText("audit.ps1"), auditScript()); }
+
+// What the script itself printed, before the program sorts and cuts: every
+// named program of the three keys, in the registry's order, at most 5,000.
+TEST(EngineAuditScript, TheScriptEmitsEveryNamedProgramOfTheThreeKeysUpTo5000) {
+    testing::forEveryRun(auditCases(), [](const AuditCase& c, const testing::EngineRun& run) {
+        if (std::string_view(c.name) != "many_programs") return;
+        const Result<std::string> printed = engineOutput("audit", c.name, run);
+        ASSERT_TRUE(printed) << printed.error().text;
+        Snapshot raw;
+        ASSERT_TRUE(json::decodeJson(*printed, raw).ok());
+        ASSERT_TRUE(raw.Software.has_value());
+        ASSERT_EQ(raw.Software->size(), 5000u);
+        EXPECT_EQ(raw.Software->front().Name, "Uygulama 5010");
+        EXPECT_EQ(raw.Software->back().Name, "Uygulama 0011");
+    });
+}
 
 TEST(EngineAuditScript, EveryCaseDecodesToTheFixturesRecords) {
     testing::forEveryRun(auditCases(), [](const AuditCase& c, const testing::EngineRun& run) {

@@ -7,6 +7,8 @@ $script:Malformed = [pscustomobject]@{ PSTypeName = 'Vuko.MalformedRegistryValue
 $script:Now = [datetime]::new(2026, 3, 10, 12, 0, 0)
 $script:UninstallRoot = 'HKLM:\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall'
 $script:Uninstall32Root = 'HKLM:\SOFTWARE\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall'
+# Programs installed for the user alone.
+$script:UserUninstallRoot = 'HKCU:\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall'
 
 function New-Adapter([string]$Name, [string]$Description, [string]$Status, [string]$Mac, [string]$Speed, [uint32]$Index) {
   [pscustomobject]@{ Name = $Name; InterfaceDescription = $Description; Status = $Status; MacAddress = $Mac; LinkSpeed = $Speed; ifIndex = $Index }
@@ -132,6 +134,11 @@ function Get-VukoAuditMachines {
       New-UninstallKey 'KB2' @{ DisplayVersion = '7.7' }
       New-UninstallKey 'Wireshark' @{ DisplayName = 'WIRESHARK 4.2.0 X64'; DisplayVersion = '4.2.0' }
     )
+    $script:UserUninstallRoot = @(
+      New-UninstallKey 'ZoomUMX' @{ DisplayName = 'Zoom Workplace'; DisplayVersion = '6.2.5' }
+      New-UninstallKey 'Spotify' @{ DisplayName = 'Spotify'; DisplayVersion = '1.2.45' }
+      New-UninstallKey 'Wireshark' @{ DisplayName = 'wireshark 4.2.0 x64'; DisplayVersion = '4.2.0' }
+    )
   }
   $office.Processes = @(
     foreach ($p in @(
@@ -171,21 +178,28 @@ function Get-VukoAuditMachines {
   $bare.Registry = [ordered]@{ $script:UninstallRoot = @(New-UninstallKey 'Tek' @{ DisplayName = 'Tek Program'; DisplayVersion = '1' }) }
   $bare.Processes = @([pscustomobject]@{ ProcessName = 'Idle'; WorkingSet64 = [long]0 })
 
-  # More programs than the list keeps, spread over both keys, each nameless
-  # key right after a named one.
+  # More programs than the script emits, spread over the three keys in
+  # falling order, each nameless key right after a named one: the script
+  # emits the first 5,000 named ones as read, unsorted, and the program
+  # sorts them and keeps 120.
   $many = New-Machine
   $many.ComputerName = 'DEPO'
   $many.Cim = [ordered]@{
     Win32_OperatingSystem = @([pscustomobject]@{ Caption = 'Microsoft Windows 11 Enterprise'; BuildNumber = '26100'; LastBootUpTime = $script:Now.AddHours(-20) })
   }
-  $keys64 = [System.Collections.Generic.List[object]]::new(); $keys32 = [System.Collections.Generic.List[object]]::new()
-  foreach ($i in 130..1) {
-    $list = $keys32
-    if ($i % 2) { $list = $keys64 }
-    $list.Add((New-UninstallKey ('App{0:d3}' -f $i) @{ DisplayName = 'Uygulama {0:d3}' -f $i; DisplayVersion = "1.$i" }))
-    $list.Add((New-UninstallKey ('KB{0:d3}' -f $i) @{ DisplayVersion = "9.$i" }))
+  $keys = @{}
+  foreach ($root in $script:UninstallRoot, $script:Uninstall32Root, $script:UserUninstallRoot) { $keys[$root] = [System.Collections.Generic.List[object]]::new() }
+  foreach ($i in 5010..1) {
+    $root = $script:UserUninstallRoot
+    if ($i -gt 3400) { $root = $script:UninstallRoot } elseif ($i -gt 1700) { $root = $script:Uninstall32Root }
+    $keys[$root].Add((New-UninstallKey ('App{0:d4}' -f $i) @{ DisplayName = 'Uygulama {0:d4}' -f $i; DisplayVersion = "1.$i" }))
+    if ($i % 10 -eq 0) { $keys[$root].Add((New-UninstallKey ('KB{0:d4}' -f $i) @{ DisplayVersion = "9.$i" })) }
   }
-  $many.Registry = [ordered]@{ $script:UninstallRoot = $keys64.ToArray(); $script:Uninstall32Root = $keys32.ToArray() }
+  $many.Registry = [ordered]@{
+    $script:UninstallRoot = $keys[$script:UninstallRoot].ToArray()
+    $script:Uninstall32Root = $keys[$script:Uninstall32Root].ToArray()
+    $script:UserUninstallRoot = $keys[$script:UserUninstallRoot].ToArray()
+  }
   $many.Defender = [pscustomobject]@{ AntivirusEnabled = $false; AntivirusSignatureLastUpdated = $null }
 
   [ordered]@{ office_pc = $office; bare_machine = $bare; many_programs = $many }

@@ -78,7 +78,7 @@ function Get-CimInstance {
 
 # Registry paths as the provider writes them.
 function ConvertTo-VukoRegistryPath([string]$Path) {
-  $p = $Path -replace '^Microsoft\.PowerShell\.Core\\Registry::', '' -replace '^Registry::', '' -replace '^HKLM:\\', 'HKEY_LOCAL_MACHINE\'
+  $p = $Path -replace '^Microsoft\.PowerShell\.Core\\Registry::', '' -replace '^Registry::', '' -replace '^HKLM:\\', 'HKEY_LOCAL_MACHINE\' -replace '^HKCU:\\', 'HKEY_CURRENT_USER\'
   $p.ToUpperInvariant()
 }
 
@@ -104,7 +104,7 @@ function Get-ChildItem {
       continue
     }
     foreach ($key in $VukoMachine.Registry[$root[0]]) {
-      $name = ($root[0] -replace '^HKLM:\\', 'HKEY_LOCAL_MACHINE\') + '\' + $key.Name
+      $name = ($root[0] -replace '^HKLM:\\', 'HKEY_LOCAL_MACHINE\' -replace '^HKCU:\\', 'HKEY_CURRENT_USER\') + '\' + $key.Name
       [pscustomobject]@{
         PSPath = 'Microsoft.PowerShell.Core\Registry::' + $name
         PSChildName = $key.Name

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,63 @@ TEST(Compare, NameAndVersionKeyIsNotFooledBySpaces) {
     a.Software = std::vector<Software>{{"a b", "c"}};
     b.Software = std::vector<Software>{{"a", "b c"}};
     expectRows(compare(a, b), {{kAdded, "a b c"}, {kRemoved, "a b c"}});
+}
+
+// An audit keeps the first 120 programs in name order. On a PC with more,
+// a program installed early in the alphabet pushes the 120th out of the
+// newer list: that is the cut, not a removal; and a program past the older
+// list's cut is not new. An older record of exactly 120 names was cut too.
+TEST(Compare, ProgramsBeyondEitherListsCutAreNeitherAddedNorRemoved) {
+    auto programs = [](int from, int to) {
+        std::vector<Software> out;
+        for (int i = from; i <= to; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "Uygulama %03d", i);
+            out.push_back({name, "1"});
+        }
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::vector<Software> older, newer;
+        std::vector<KV> rows;
+    } cases[] = {
+        {"an early install pushes the 120th out",
+         programs(1, 120),
+         [&] {
+             std::vector<Software> n = programs(1, 119);
+             n.insert(n.begin(), Software{"Aaa Yeni", "2"});
+             return n;
+         }(),
+         {{kAdded, "Aaa Yeni 2"}}},
+        {"a removal lets the 121st in",
+         programs(1, 120),
+         [&] {
+             std::vector<Software> n = programs(1, 121);
+             n.erase(n.begin() + 4);
+             return n;
+         }(),
+         {{kRemoved, "Uygulama 005 1"}}},
+        {"both cut, a program updated inside the lists",
+         programs(1, 120),
+         [&] {
+             std::vector<Software> n = programs(1, 120);
+             n[9].Version = "2";
+             return n;
+         }(),
+         {{kAdded, "Uygulama 010 2"}, {kRemoved, "Uygulama 010 1"}}},
+        {"neither cut: a removal at the end is one",
+         programs(1, 60), programs(1, 59), {{kRemoved, "Uygulama 060 1"}}},
+        {"neither cut: an addition at the end is one",
+         programs(1, 59), programs(1, 60), {{kAdded, "Uygulama 060 1"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Snapshot older = testing::fullAudit(), newer = testing::fullAudit();
+        older.Software = c.older;
+        newer.Software = c.newer;
+        expectRows(compare(older, newer), c.rows);
+    }
 }
 
 TEST(Compare, NullAndEmptySoftwareListsCompareEqual) {

@@ -22,31 +22,15 @@ TEST(CompareIgnoringCase, FoldsLettersBeyondAscii) {
     EXPECT_LT(compareIgnoringCase("App", "apple"), 0);
 }
 
-TEST(InstalledPrograms, DropsUnnamedSortsAndKeepsTheFirstOfEqualNames) {
-    const auto got = installedPrograms({
-        {"zoom", "5.1"},
-        {"", "9"},
-        {"7-Zip", "23.01"},
-        {"Git", "2.40"},
-        {"ZOOM", "5.0"},  // the WOW6432Node copy comes later: dropped
-        {"git", "2.41"},
-    });
-    EXPECT_EQ(names(got), (std::vector<std::string>{"7-Zip", "Git", "zoom"}));
-    EXPECT_EQ(got[1].Version, "2.40");
-    EXPECT_EQ(got[2].Version, "5.1");
-}
-
-TEST(InstalledPrograms, KeepsTheFirst120InSortedOrder) {
+TEST(EmittedPrograms, NamedOnesAsReadAtMost5000) {
+    const auto got = emittedPrograms({{"zoom", "5.1"}, {"", "9"}, {"7-Zip", "23.01"}, {"ZOOM", "5.0"}});
+    EXPECT_EQ(names(got), (std::vector<std::string>{"zoom", "7-Zip", "ZOOM"}));
     std::vector<Software> entries;
-    for (int i = 124; i >= 0; --i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "Program %03d", i);
-        entries.push_back({name, ""});
-    }
-    const auto got = installedPrograms(entries);
-    ASSERT_EQ(got.size(), 120u);
-    EXPECT_EQ(got.front().Name, "Program 000");
-    EXPECT_EQ(got.back().Name, "Program 119");
+    for (int i = 5010; i >= 1; --i) entries.push_back({"Program " + std::to_string(i), ""});
+    const auto many = emittedPrograms(entries);
+    ASSERT_EQ(many.size(), 5000u);
+    EXPECT_EQ(many.front().Name, "Program 5010");
+    EXPECT_EQ(many.back().Name, "Program 11");
 }
 
 TEST(ProcessName, DropsOnlyTheExeExtension) {

@@ -89,9 +89,10 @@ TEST(AuditScript, UsesTheClassesFiltersAndTextsTheReportNeeds) {
                   "'Yerel disk bölümü'",
                   "'HKLM:\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall'",
                   "'HKLM:\\SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall'",
+                  "'HKCU:\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall'",
                   "Get-ChildItem -LiteralPath $root", "Get-ItemPropertyValue -LiteralPath $key.PSPath -Name DisplayName",
-                  "-Name DisplayVersion", "DisplayName", "DisplayVersion", "Sort-Object { $_.name } -Unique",
-                  "-First 120", "WorkingSet64", "-Descending", "-First 12", "[long]($_.WorkingSet64 / 1MB)",
+                  "-Name DisplayVersion", "DisplayName", "DisplayVersion",
+                  "-First 5000", "WorkingSet64", "-Descending", "-First 12", "[long]($_.WorkingSet64 / 1MB)",
                   "ProcessName",
                   "' MB RAM'", "StartMode", "'Auto'", "State", "'Running'", "-First 20", "Enabled",
                   "AntivirusEnabled", "AntivirusSignatureLastUpdated", "'Microsoft Defender: '",
@@ -138,7 +139,10 @@ TEST(AuditScript, ReadsInstalledProgramsKeyByKey) {
     EXPECT_EQ(s.find("Get-ItemProperty "), std::string::npos);
     expectAll(s, {"$name = ''; try { $name = [string](Get-ItemPropertyValue -LiteralPath $key.PSPath -Name DisplayName) } catch { }",
                   "if ($name) { $version = ''; try { $version = [string](Get-ItemPropertyValue",
-                  "Sort-Object { $_.name } -Unique -Culture 'en-US' | Select-Object -First 120"});
+                  "[ordered]@{ name = $name; version = $version } } } }) | Select-Object -First 5000)"});
+    // Ordered, made unique and cut by the program, with the order it
+    // compares two audits by.
+    EXPECT_EQ(s.find("Sort-Object { $_.name }"), std::string::npos);
 }
 
 // A locked-down session (ConstrainedLanguage) refuses [math] and the

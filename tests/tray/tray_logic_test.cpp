@@ -60,11 +60,11 @@ TEST(TrayTip, LiveFiguresFollowTheNameOnALineOfTheirOwn) {
 }
 
 TEST(TrayTip, TheQuotaFollowsTodayInWholePercentsAndIsTheFirstToGo) {
-    EXPECT_EQ(trayTip(12.44, 1.06, 1288490189, 0.829),
+    EXPECT_EQ(trayTip(12.44, 1.06, 1288490189, 82),
               "Vuko Ruzedivoru Ağ ve Rurozi Zirazu\n↓ 12.4 Mbps ↑ 1.1 Mbps · Bugün 1.2 GB · Kota %82");
-    const std::pair<double, const char*> percents[] = {
-        {0, " · Kota %0"}, {0.7999, " · Kota %79"}, {1.0, " · Kota %100"}, {1.057, " · Kota %105"},
-        {5000, " · Kota %999+"}, {-1, " · Kota %0"}};
+    const std::pair<uint64_t, const char*> percents[] = {
+        {0, " · Kota %0"}, {79, " · Kota %79"}, {100, " · Kota %100"}, {105, " · Kota %105"},
+        {999, " · Kota %999"}, {1000, " · Kota %999+"}, {UINT64_MAX, " · Kota %999+"}};
     for (const auto& [used, end] : percents) {
         const std::string tip = trayTip(1, 1, 1, used);
         EXPECT_EQ(tip.substr(tip.size() - std::string(end).size()), end) << used;
@@ -72,7 +72,7 @@ TEST(TrayTip, TheQuotaFollowsTodayInWholePercentsAndIsTheFirstToGo) {
     // Longer and longer rates: the quota goes first, before today's total.
     bool quotaAloneLeftOut = false;
     for (double down = 1; down < 1e60; down *= 10) {
-        const std::string tip = trayTip(down, 1.5, 1288490189, 0.82);
+        const std::string tip = trayTip(down, 1.5, 1288490189, 82);
         EXPECT_LE(toUtf16(tip).size(), kTrayTipUnits) << tip;
         const bool today = tip.find("Bugün") != std::string::npos, quota = tip.find("Kota") != std::string::npos;
         if (quota) {

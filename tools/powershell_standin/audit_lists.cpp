@@ -57,15 +57,8 @@ int compareIgnoringCase(std::string_view a, std::string_view b) {
     return 0;
 }
 
-std::vector<Software> installedPrograms(std::vector<Software> entries) {
+std::vector<Software> emittedPrograms(std::vector<Software> entries) {
     std::erase_if(entries, [](const Software& s) { return s.Name.empty(); });
-    std::stable_sort(entries.begin(), entries.end(), [](const Software& a, const Software& b) {
-        return compareIgnoringCase(a.Name, b.Name) < 0;
-    });
-    auto last = std::unique(entries.begin(), entries.end(), [](const Software& a, const Software& b) {
-        return equalIgnoringCase(a.Name, b.Name);
-    });
-    entries.erase(last, entries.end());
     if (entries.size() > kMaxPrograms) entries.resize(kMaxPrograms);
     return entries;
 }

@@ -11,7 +11,7 @@
 
 namespace vuko::standin {
 
-inline constexpr size_t kMaxPrograms = 120;
+inline constexpr size_t kMaxPrograms = 5000;
 inline constexpr size_t kMaxProcesses = 12;
 inline constexpr size_t kMaxServices = 20;
 
@@ -20,9 +20,9 @@ inline constexpr size_t kMaxServices = 20;
 // folded; culture rules beyond case are not imitated.
 int compareIgnoringCase(std::string_view a, std::string_view b);
 
-// Named entries only, sorted by name, equal names (case ignored) kept once
-// (the first one read), at most 120.
-std::vector<Software> installedPrograms(std::vector<Software> entries);
+// Named entries only, in the order read, at most 5,000: the program sorts,
+// makes unique and cuts them.
+std::vector<Software> emittedPrograms(std::vector<Software> entries);
 
 struct ProcessEntry {
     std::string imageName;  // "explorer.exe"

@@ -21,10 +21,8 @@ namespace {
 constexpr const wchar_t* kCurrentVersion = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
 constexpr const wchar_t* kBios = L"HARDWARE\\DESCRIPTION\\System\\BIOS";
 constexpr const wchar_t* kProcessor = L"HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0";
-constexpr const wchar_t* kUninstallKeys[] = {
-    L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
-    L"SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
-};
+constexpr const wchar_t* kUninstallKey = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+constexpr const wchar_t* kUninstall32Key = L"SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
 std::string environmentText(const wchar_t* name) {
     wchar_t buffer[512];
@@ -75,8 +73,10 @@ std::vector<Disk> fixedDisks() {
 
 std::vector<Software> uninstallEntries() {
     std::vector<Software> entries;
-    for (const wchar_t* path : kUninstallKeys) {
-        const RegistryKey root = RegistryKey::machine(path);
+    // The machine's keys, then the user's own, as the script reads them.
+    const RegistryKey roots[] = {RegistryKey::machine(kUninstallKey), RegistryKey::machine(kUninstall32Key),
+                                 RegistryKey::user(kUninstallKey)};
+    for (const RegistryKey& root : roots) {
         for (const std::wstring& name : root.subkeyNames()) {
             const RegistryKey entry = root.subkey(name);
             entries.push_back({entry.text(L"DisplayName"), entry.text(L"DisplayVersion")});
@@ -176,7 +176,7 @@ AuditReport readAuditReport() {
     r.dns = firstOccurrenceText(dnsServers);
 
     r.disks = fixedDisks();
-    r.software = installedPrograms(uninstallEntries());
+    r.software = emittedPrograms(uninstallEntries());
     r.processes = largestProcesses(runningProcesses());
     r.services = stoppedAutomaticServices(win32Services());
     return r;

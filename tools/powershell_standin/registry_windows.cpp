@@ -25,6 +25,8 @@ RegistryKey RegistryKey::machine(const wchar_t* path) {
     return RegistryKey(openKey(HKEY_LOCAL_MACHINE, path));
 }
 
+RegistryKey RegistryKey::user(const wchar_t* path) { return RegistryKey(openKey(HKEY_CURRENT_USER, path)); }
+
 RegistryKey::~RegistryKey() {
     if (key_) RegCloseKey(key_);
 }

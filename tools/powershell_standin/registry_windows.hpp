@@ -13,6 +13,8 @@ class RegistryKey {
 public:
     // Opens a key under HKEY_LOCAL_MACHINE for reading (64-bit view).
     static RegistryKey machine(const wchar_t* path);
+    // The same under HKEY_CURRENT_USER.
+    static RegistryKey user(const wchar_t* path);
 
     explicit operator bool() const { return key_ != nullptr; }
 
