@@ -80,7 +80,7 @@ TEST(AuditReport, ProgramsAreSortedMadeUniqueAndCutByTheProgram) {
     EXPECT_EQ(got[2].Name, "Uygulama 001");
     EXPECT_EQ(got[2].Version, "1") << "the first read of equal names";
     EXPECT_EQ(got[3].Name, "UYGULAMA 002");
-    EXPECT_EQ(got[119].Name, "Uygulama 117");
+    EXPECT_EQ(got[119].Name, "UYGULAMA 118");  // 7-Zip and Çay Saati come first
 }
 
 TEST(AuditReport, AsciiEscapesDecodeAsRawUtf8) {

@@ -534,6 +534,12 @@ TEST(StaleSpare, ALaterWholeNewFileIsLoadedAndANewFileCutShortIsKeptAside) {
 }
 
 TEST(SafeHistory, RunningOutOfMemoryWhileReadingGivesAnEmptyHistory) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Its allocator ends the program on a failed allocation rather than
+    // throw bad_alloc, and it needs more address space than the limit
+    // below leaves.
+    GTEST_SKIP() << "not under AddressSanitizer";
+#endif
     TempFolder dir;
     // 60 MB of valid JSON, under the size bound, with too little memory to read it.
     std::vector<Snapshot> big;
