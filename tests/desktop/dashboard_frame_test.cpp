@@ -297,5 +297,20 @@ TEST(OverviewPage, FourthCardAndConnectedCount) {
     }
 }
 
+TEST(DrawScreen, EveryPageSaysAdaptorForAnAdapterAndDenetimForAnAudit) {
+    for (int64_t tab = 0; tab < kTabCount; ++tab) {
+        for (const bool quotaForm : {false, true}) {
+            Frame f(tab);
+            f.ui.quotaForm.open = quotaForm;
+            f.ui.selectedAdapter.clear();  // the form then says where one is chosen
+            f.app->history.resize(2);
+            f.paint(1230, 805);
+            for (const drawCall& t : f.p.of(drawKind::text))
+                for (const char* word : {"ağdaştırıcı", "tarama", "Tepe", "Kurulu bağlantı"})
+                    EXPECT_EQ(t.text.find(word), std::string::npos) << "tab " << tab << ": " << t.text;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vuko

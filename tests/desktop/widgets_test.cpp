@@ -107,7 +107,7 @@ TEST(Chart, FewerThanTwoPointsShowsGridAndWaitingTextOnly) {
         const drawCall waiting = p.texts("Canlı ağ ölçümleri toplanıyor…").at(0);
         EXPECT_EQ((std::array{waiting.x, waiting.y, waiting.w, waiting.h}),
                   (std::array{272, 286 + 57 + 37, 272, 35}));
-        EXPECT_TRUE(p.textsStarting("Tepe").empty());
+        EXPECT_TRUE(p.textsStarting("Ölçek").empty());
         EXPECT_TRUE(p.texts("4 sn").empty());
     }
 }
@@ -115,7 +115,7 @@ TEST(Chart, FewerThanTwoPointsShowsGridAndWaitingTextOnly) {
 TEST(Chart, AllZeroSeriesLieOnTheBaselineWithScaleOnePointOne) {
     recordingPainter p;
     chart(p, 238, 286, 337, 195, std::vector<trafficPoint>(4, point(0, 0)), "Trafik");
-    EXPECT_TRUE(p.hasText("Tepe 1.1 Mbps"));
+    EXPECT_TRUE(p.hasText("Ölçek 0–1.1 Mbps"));
     for (const drawCall& c : p.of(drawKind::line)) {
         if (c.width == 1) continue;
         EXPECT_EQ(c.y, 286 + 195 - 29);
@@ -129,7 +129,7 @@ TEST(Chart, PointsSpanTheGridAndScaleFromThePeak) {
     // Peak 10 → scale 11.5; ph = 114; py(v) = 452 − trunc(v / 11.5 · 114).
     recordingPainter p;
     chart(p, 238, 286, 337, 195, {point(0, 2), point(10, 5), point(4, 0)}, "Trafik");
-    EXPECT_TRUE(p.hasText("Tepe 11.5 Mbps"));
+    EXPECT_TRUE(p.hasText("Ölçek 0–11.5 Mbps"));
     const auto down = seriesLines(p, 3), up = seriesLines(p, 2);
     ASSERT_EQ(down.size(), 2u);
     ASSERT_EQ(up.size(), 2u);
@@ -155,9 +155,9 @@ TEST(Chart, PacketModeOnlyByItsExactTitle) {
         std::string title;
         std::string scale;
     };
-    for (const Case& c : {Case{"Paket hareketleri (paket/sn)", "Tepe 230.0 paket/sn"},
-                          Case{"Paket hareketleri (paket/sn) ", "Tepe 2.3 Mbps"},
-                          Case{"Canlı ağ trafiği (Mbps)", "Tepe 2.3 Mbps"}}) {
+    for (const Case& c : {Case{"Paket hareketleri (paket/sn)", "Ölçek 0–230.0 paket/sn"},
+                          Case{"Paket hareketleri (paket/sn) ", "Ölçek 0–2.3 Mbps"},
+                          Case{"Canlı ağ trafiği (Mbps)", "Ölçek 0–2.3 Mbps"}}) {
         recordingPainter p;
         chart(p, 238, 532, 1014, 214, points, c.title);
         EXPECT_TRUE(p.hasText(c.scale)) << c.title;
