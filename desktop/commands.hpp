@@ -25,6 +25,7 @@ public:
     virtual std::string quotaLimitText() = 0;
     virtual std::string quotaStartDayText() = 0;
     virtual void fillQuotaBoxes(std::string_view limit, std::string_view startDay) = 0;
+    // True when an audit started; false when one already runs or none could.
     virtual bool scan() = 0;
     virtual Status runElevated(std::string_view arguments) = 0;
     virtual Status setStartup(bool enabled) = 0;
