@@ -99,6 +99,15 @@ void quotaCard(const frameContext& f, int32_t x, int32_t y, int32_t w) {
 
     drawFittingLine(p, x + 17, y + 76, inner, 15, leftLine(s), kLineSize, false,
                     s.used >= s.limit ? colorAlert : colorText);
+    if (!s.adapterSeen) {
+        // In place of an allowance worked out from a count that stays at 0.
+        const std::string unseen = "“" + adapter + "” adaptörü bu dönemde görülmedi";
+        drawFittingLine(p, x + 17, y + 91, inner, 15,
+                        {unseen + " · adı değiştiyse kotayı yeniden ayarlayın", unseen,
+                         "Adaptör bu dönemde görülmedi"},
+                        kLineSize, false, colorAlert);
+        return;
+    }
     const bool heading = s.used < s.limit && s.estimate && *s.estimate > double(s.limit);
     drawFittingLine(p, x + 17, y + 91, inner, 15, paceLine(s), kLineSize, false,
                     heading ? colorWarning : colorMuted);
