@@ -1,6 +1,7 @@
 #include "desktop/audit_pages.hpp"
 
 #include "core/files.hpp"
+#include "core/tray_menu.hpp"
 #include "core/zoned_time.hpp"
 #include "desktop/display_text.hpp"
 #include "desktop/failure_lines.hpp"
@@ -109,7 +110,7 @@ void reportsPage(const frameContext& f) {
 
     if (!f.data.lastTwo || H < 691) return;
     p.round(238, 512, f.CW(), H - 580, 16, colorCard);
-    p.text(258, 518, W - 301, 31, "Önceki taramayla karşılaştırma", 15, true, colorText);
+    p.text(258, 518, W - 301, 31, "Önceki denetimle karşılaştırma", 15, true, colorText);
     const std::vector<KV> rows = compare(f.data.lastTwo->older, f.data.lastTwo->newer);
     if (rows.empty())
         p.text(258, 552, W - 306, 29, "Son iki denetimde değişiklik saptanmadı.", 12, false,
@@ -138,7 +139,8 @@ void settingsPage(const frameContext& f) {
     button(p, f.ui, "autostart", autostart, 258, 255, 280, 43, colorTeal);
     button(p, f.ui, "scan", "Rurozi denetimini yenile", 258, 317, 280, 43, colorAccent);
     button(p, f.ui, "install", "Yönetici izniyle kur / güncelle", 258, 386, 300, 43, colorText);
-    p.text(258, 442, W - 311, 19, "Programı kapatmak için tepsi simgesinden Çıkış'ı seçin.", 11,
+    p.text(258, 442, W - 311, 19,
+           "Programı kapatmak için tepsi simgesine sağ tıklayıp “" + std::string(kTrayExitItem) + "”ı seçin.", 11,
            false, colorMuted);
     if (f.data.auditFailure)
         failureText(p, 258, 468, W - 311, 24, auditFailureLine(*f.data.auditFailure));

@@ -14,6 +14,9 @@ namespace {
 
 constexpr std::string_view kTrafficChartTitle = "Canlı ağ trafiği (Mbps)";
 constexpr std::string_view kAllAdapters = "Tüm adaptörler";
+// The machine's established TCP connections, said alike on both pages.
+constexpr std::string_view kTcpCaption = "TCP bağlantısı";
+constexpr std::string_view kTcpNote = "Açık (kurulmuş)";
 
 std::string mbps(double v) { return formatText("%.2f Mbps", v); }
 
@@ -46,10 +49,9 @@ void overviewPage(const frameContext& f) {
     miniMetric(p, 2 * d + 266, 159, d, "Bağlı ağ", wholeNumber(t.upCount), colorGreen,
                "Etkin adaptör");
     if (live.TCPCount)
-        miniMetric(p, 3 * d + 280, 159, d, "TCP oturum", wholeNumber(*live.TCPCount), colorTeal,
-                   "Kurulu bağlantı");
+        miniMetric(p, 3 * d + 280, 159, d, kTcpCaption, wholeNumber(*live.TCPCount), colorTeal, kTcpNote);
     else
-        miniMetric(p, 3 * d + 280, 159, d, "RAM", formatText("%.1f%%", live.RAM), colorTeal,
+        miniMetric(p, 3 * d + 280, 159, d, "RAM", formatText("%%%.1f", live.RAM), colorTeal,
                    "Windows verisi");
 
     const int32_t cw = (67 * W - 17822) / 100;
@@ -89,8 +91,7 @@ void trafficPage(const frameContext& f) {
     miniMetric(p, m + 252, 160, m, "Yükleme hızı", mbps(up), colorOrange, "");
     // The connection count is the machine's, also with an adapter selected.
     if (live.TCPCount)
-        miniMetric(p, 2 * m + 266, 160, m, "TCP bağlantısı", wholeNumber(*live.TCPCount),
-                   colorGreen, "Kurulmuş bağlantılar");
+        miniMetric(p, 2 * m + 266, 160, m, kTcpCaption, wholeNumber(*live.TCPCount), colorGreen, kTcpNote);
 
     const int32_t ch = maxInt32((H - 332) / 2, 130);
     const std::vector<trafficPoint> selectedPoints =

@@ -42,7 +42,7 @@ std::vector<std::string> adapterChoices(const frameContext& f) {
 
 void adapterRow(const frameContext& f, int32_t y, int32_t right) {
     painter& p = f.p;
-    label(p, y, "Bağdaştırıcı");
+    label(p, y, "Adaptör");
     const std::vector<std::string> choices = adapterChoices(f);
     int32_t x = kQuotaFieldLeft;
     // "All" keeps its whole width; the named adapters share what is left,
@@ -60,7 +60,7 @@ void adapterRow(const frameContext& f, int32_t y, int32_t right) {
     }
     if (choices.size() == 1 && right - x > 40)
         drawFittingLine(p, x + 2, y, right - x - 2, kRowHeight,
-                        {"Tek bağdaştırıcı için önce Ağ Trafiği sayfasında seçin", "Ağ Trafiği'nde seçilir"}, 11,
+                        {"Tek adaptör için önce Ağ Trafiği sayfasında seçin", "Ağ Trafiği'nde seçilir"}, 11,
                         false, colorMuted);
 }
 

@@ -127,7 +127,7 @@ void chart(painter& p, int32_t x, int32_t y, int32_t w, int32_t h,
     }
     const double scale = peak == 0 ? 1.15 : 1.15 * peak;
     const std::string scaleLabel =
-        formatText("Tepe %.1f %s", scale, packets ? "paket/sn" : "Mbps");
+        formatText("Ölçek 0–%.1f %s", scale, packets ? "paket/sn" : "Mbps");
     chartHeading(p, x, y, w, title, &scaleLabel);
 
     const int32_t baseline = y + h - 29;

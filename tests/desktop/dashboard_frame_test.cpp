@@ -271,9 +271,9 @@ TEST(OverviewPage, FourthCardAndConnectedCount) {
         std::string caption, value, connected;
     };
     const Case cases[] = {
-        {87, {"Up", "up", "Disconnected"}, "TCP oturum", "87", "2"},
-        {std::nullopt, {"Up", "Up", "up", "Down"}, "RAM", "45.3%", "3"},
-        {0, {}, "TCP oturum", "0", "0"},
+        {87, {"Up", "up", "Disconnected"}, "TCP bağlantısı", "87", "2"},
+        {std::nullopt, {"Up", "Up", "up", "Down"}, "RAM", "%45.3", "3"},
+        {0, {}, "TCP bağlantısı", "0", "0"},
     };
     for (const Case& c : cases) {
         Frame f(0);
