@@ -149,7 +149,8 @@ void chart(painter& p, int32_t x, int32_t y, int32_t w, int32_t h,
 void graphBars(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, int32_t h,
                const std::vector<Adapter>& adapters) {
     p.round(x, y, w, h, 18, colorCard);
-    p.text(x + 19, y + 13, w - 36, 32, "Adaptör trafik payı", 16, true, colorText);
+    // A narrow card says it shorter rather than cut.
+    drawFittingLine(p, x + 19, y + 13, w - 36, 32, {"Adaptör trafik payı", "Trafik payı"}, 16, true, colorText);
     double total = 0;
     for (const Adapter& a : adapters) total += a.UpMbps + a.DownMbps;
 

@@ -223,6 +223,19 @@ TEST(GraphBars, SkipsUnnamedAdaptersButCountsThemInTheTotal) {
     EXPECT_EQ(fills.back().colour, colorAccent);
 }
 
+TEST(GraphBars, ANarrowCardSaysItsTitleShorterInsteadOfCuttingIt) {
+    for (const int32_t w : {339, 202}) {
+        recordingPainter p;
+        DesktopState ui;
+        onTab(ui, 0);
+        graphBars(p, ui, 0, 0, w, 400, {named("Ethernet", 3, 1)});
+        const std::vector<drawCall> title = p.textsStarting(w == 339 ? "Adaptör trafik payı" : "Trafik payı");
+        ASSERT_EQ(title.size(), 1u) << w;
+        EXPECT_TRUE(title[0].whole) << w;
+        EXPECT_LE(recordingPainter::measureText(title[0].text, 16, true), w - 36) << w;
+    }
+}
+
 TEST(GraphBars, ZeroTotalGivesEmptyTracks) {
     recordingPainter p;
     DesktopState ui;
