@@ -127,7 +127,7 @@ Result<AdapterReading> AdapterSource::nativeReading(const Table& table, bool tcp
     luids.reserve(luids_.size());
     for (size_t i = 0; i < luids_.size(); ++i) {
         if (!luids_[i])
-            return wrap("\"" + listed_[i].Name + "\" bağdaştırıcısının arabirimi bulunamadı", luids_[i].error());
+            return wrap("\"" + listed_[i].Name + "\" adaptörünün arabirimi bulunamadı", luids_[i].error());
         luids.push_back(*luids_[i]);
     }
     Result<std::vector<Adapter>> adapters = countersFromTable(listed_, luids, *table);

@@ -16,7 +16,7 @@ Result<std::vector<Adapter>> countersFromTable(const std::vector<Adapter>& liste
     out.reserve(listed.size());
     for (size_t i = 0; i < listed.size(); ++i) {
         const InterfaceRow* row = i < luids.size() ? interfaceRow(table, luids[i]) : nullptr;
-        if (!row) return Error{"\"" + listed[i].Name + "\" bağdaştırıcısı arabirim tablosunda yok"};
+        if (!row) return Error{"\"" + listed[i].Name + "\" adaptörü arabirim tablosunda yok"};
         Adapter a = listed[i];
         a.InBytes = row->inOctets;
         a.OutBytes = row->outOctets;

@@ -43,7 +43,7 @@ Result<uint64_t> luidOf(const std::string& alias) {
     const IpHelper& ip = ipHelper();
     if (!ip.missing.empty()) return Error{ip.missing};
     const U16 wide = u16(alias);
-    if (!wide) return Error{"geçersiz bağdaştırıcı adı"};
+    if (!wide) return Error{"geçersiz adaptör adı"};
     NET_LUID luid{};
     const DWORD result = ip.aliasToLuid(wide.get(), &luid);
     if (result != NO_ERROR) return failure("ConvertInterfaceAliasToLuid", result);

@@ -78,6 +78,8 @@ std::optional<QuotaStatus> quotaStatus(const TrafficUsage& usage, const QuotaSet
     s.limit = limit;
     const AdapterUsage cycle = rangeTotals(usage, usageDateOfDay(s.cycle.start), usageDateOfDay(today), settings.adapter);
     s.used = addBytes(cycle.Received, cycle.Sent);
+    // A day holds an adapter only once it moved bytes.
+    s.adapterSeen = settings.adapter.empty() || s.used > 0;
     s.left = s.used < limit ? limit - s.used : 0;
     s.dayOfCycle = today - s.cycle.start + 1;
     s.daysLeft = s.cycle.end - today;

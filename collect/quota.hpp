@@ -35,6 +35,10 @@ struct QuotaStatus {
     uint64_t perDay = 0;     // left ÷ daysLeft
     // used ÷ elapsed days × days of the cycle, from the cycle's second day.
     std::optional<double> estimate;
+    // False for a quota of one adapter that moved nothing in the cycle: a
+    // USB modem or a phone's tethering often comes back under another name
+    // ("Ethernet 3"), and the quota would count 0 in silence.
+    bool adapterSeen = true;
 
     // For a bar's width; the percent and the thresholds are exact below.
     double fraction() const { return limit ? double(used) / double(limit) : 0; }

@@ -160,4 +160,43 @@ bool isValidUtf8(std::string_view s) {
     return true;
 }
 
+namespace {
+
+// Turkish upper case of the letters a sentence of ours may start with; 0
+// for anything else.
+char32_t turkishUpper(char32_t r) {
+    if (r == U'i') return U'İ';
+    if (r >= U'a' && r <= U'z') return r - U'a' + U'A';
+    switch (r) {
+        case U'ı': return U'I';
+        case U'ç': return U'Ç';
+        case U'ğ': return U'Ğ';
+        case U'ö': return U'Ö';
+        case U'ş': return U'Ş';
+        case U'ü': return U'Ü';
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+std::string sentenceStarts(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    bool atStart = true;
+    for (size_t i = 0; i < text.size();) {
+        const DecodedRune d = decodeRune(text, i);
+        const char32_t upper = atStart && d.valid ? turkishUpper(d.rune) : 0;
+        if (upper)
+            appendUtf8(out, upper);
+        else
+            out.append(text.substr(i, d.size));
+        i += d.size;
+        // The next sentence starts after ". ", "! " or "? ".
+        atStart = (d.rune == U' ' && !out.empty() && out.size() >= 2 &&
+                   (out[out.size() - 2] == '.' || out[out.size() - 2] == '!' || out[out.size() - 2] == '?'));
+    }
+    return out;
+}
+
 }  // namespace vuko

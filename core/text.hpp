@@ -36,6 +36,11 @@ std::string cutWithEllipsis(std::string_view s, size_t maxBytes);
 
 bool startsWith(std::string_view s, std::string_view prefix);
 
+// The first letter of each sentence in upper case, as Turkish writes it
+// (i -> İ, ı -> I): at the start and after ". ", "! " or "? ". A sentence
+// that starts with anything but a lower-case letter stays as it is.
+std::string sentenceStarts(std::string_view text);
+
 // Notepad and Windows PowerShell 5.1 put EF BB BF before UTF-8 text.
 std::string_view skipByteOrderMark(std::string_view s);
 // True when every byte belongs to a whole, valid UTF-8 sequence.

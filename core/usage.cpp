@@ -131,6 +131,8 @@ AdapterUsage dayTotals(const TrafficUsage& usage, const std::string& date, std::
 
 size_t mergeAdapters(std::vector<AdapterUsage>& adapters, size_t limit) {
     limit = std::max<size_t>(limit, 1);
+    for (AdapterUsage& a : adapters)
+        if (a.Name == kOlderOtherAdapters) a.Name = std::string(kOtherAdapters);
     {
         // In place: each new name moves down to the next free entry.
         NameIndex index(adapters.size());

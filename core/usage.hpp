@@ -17,7 +17,9 @@ constexpr size_t kUsageDayLimit = 400;
 // total stays whole: a machine has a handful of adapters, a damaged file
 // may name millions.
 constexpr size_t kUsageAdapterLimit = 64;
-inline constexpr std::string_view kOtherAdapters = "(diğer bağdaştırıcılar)";
+inline constexpr std::string_view kOtherAdapters = "(diğer adaptörler)";
+// Its name in files written before the screen said "adaptör" everywhere.
+inline constexpr std::string_view kOlderOtherAdapters = "(diğer bağdaştırıcılar)";
 
 struct AdapterUsage {
     std::string Name;

@@ -98,7 +98,7 @@ UsageRead decodeUsage(std::string_view text, std::string_view lastDate) {
     if (!out.problem && leftOut > 0)
         out.problem = Error{std::to_string(leftOut) + " gün tarihi okunamadığı için alınmadı"};
     if (!out.problem && days.folded() > 0)
-        out.problem = Error{std::to_string(days.folded()) + " bağdaştırıcının baytları günlük " +
+        out.problem = Error{std::to_string(days.folded()) + " adaptörün baytları günlük " +
                             std::to_string(kUsageAdapterLimit) + " kayıt sınırı yüzünden \"" +
                             std::string(kOtherAdapters) + "\" altında toplandı"};
     return out;

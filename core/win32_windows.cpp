@@ -15,7 +15,9 @@ std::string fromWide(std::wstring_view wide) {
 }
 
 void nativeMessage(std::string_view title, std::string_view text) {
-    MessageBoxW(nullptr, u16(text).get(), u16(title).get(), MB_OK | MB_ICONINFORMATION);
+    // Error texts start in lower case to follow a caller's context; shown
+    // alone, each sentence starts with a capital.
+    MessageBoxW(nullptr, u16(sentenceStarts(text)).get(), u16(title).get(), MB_OK | MB_ICONINFORMATION);
 }
 
 void debugTrace(std::string_view text) { OutputDebugStringW(u16(text).get()); }

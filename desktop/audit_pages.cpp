@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/files.hpp"
+#include "core/tray_menu.hpp"
 #include "core/zoned_time.hpp"
 #include "desktop/display_text.hpp"
 #include "desktop/failure_lines.hpp"
@@ -118,7 +119,7 @@ void reportsPage(const frameContext& f) {
 
     if (!f.data.lastTwo || H < 691) return;
     p.round(f.page.x, 512, f.CW(), H - 580, 16, p.colors().card);
-    label(p, f.ui, 258, 518, W - 301, 31, "Önceki taramayla karşılaştırma", 15, true, p.colors().text);
+    label(p, f.ui, 258, 518, W - 301, 31, "Önceki denetimle karşılaştırma", 15, true, p.colors().text);
     const std::vector<KV> rows = compare(f.data.lastTwo->older, f.data.lastTwo->newer);
     if (rows.empty())
         label(p, f.ui, 258, 552, W - 306, 29, "Son iki denetimde değişiklik saptanmadı.", 12, false,
@@ -147,8 +148,9 @@ void settingsPage(const frameContext& f) {
     button(p, f.ui, ToggleAutostart{}, autostart, 258, 255, 280, 43, p.colors().teal);
     button(p, f.ui, StartAudit{}, "Rurozi denetimini yenile", 258, 317, 280, 43, p.colors().accent);
     button(p, f.ui, InstallProgram{}, "Yönetici izniyle kur / güncelle", 258, 386, 300, 43, p.colors().text);
-    label(p, f.ui, 258, 442, W - 311, 19, "Programı kapatmak için tepsi simgesinden Çıkış'ı seçin.", 11,
-           false, p.colors().muted);
+    label(p, f.ui, 258, 442, W - 311, 19,
+          "Programı kapatmak için tepsi simgesine sağ tıklayıp “" + std::string(kTrayExitItem) + "”ı seçin.", 11,
+          false, p.colors().muted);
     if (f.data.auditFailure)
         failureText(p, f.ui, 258, 468, W - 311, 24, auditFailureLine(*f.data.auditFailure));
 }

@@ -51,6 +51,16 @@ void toggleAutostart(App& app, UiServices& s) {
     (void)s.saveSettings(copy);  // the new value holds in memory anyway
 }
 
+// The banner after the scan button: an audit started, one already runs (the
+// click started nothing), or none could start, whose failure is recorded
+// as an audit's and says why.
+std::string scanBanner(bool started, const App& app) {
+    if (started) return "Windows sistem denetimi başlatıldı.";
+    std::shared_lock lock(app.mu);
+    if (app.scanning || app.scanError.empty()) return "Bir denetim zaten sürüyor; bitince sonuç burada görünür.";
+    return app.scanError;
+}
+
 void exportReport(ReportKind kind, DesktopState& ui, UiServices& s) {
     Result<std::string> path = s.exportReport(kind);
     setStatus(ui, path ? "Rapor kaydedildi: " + *path : "Rapor oluşturulamadı: " + path.error().text);
@@ -84,8 +94,8 @@ struct commandRunner {
         s.paintSoon();
     }
     void operator()(const StartAudit&) {
-        (void)s.scan();
-        setStatus(ui, "Windows sistem taraması başlatıldı.");
+        const bool started = s.scan();
+        setStatus(ui, scanBanner(started, app));
         s.paintSoon();
     }
     void operator()(const InstallProgram&) {

@@ -14,6 +14,9 @@ namespace {
 
 constexpr std::string_view kTrafficChartTitle = "Canlı ağ trafiği (Mbps)";
 constexpr std::string_view kAllAdapters = "Tüm adaptörler";
+// The machine's established TCP connections, said alike on both pages.
+constexpr std::string_view kTcpCaption = "TCP bağlantısı";
+constexpr std::string_view kTcpNote = "Açık (kurulmuş)";
 
 std::string mbps(double v) { return formatText("%.2f Mbps", v); }
 
@@ -47,10 +50,9 @@ void overviewPage(const frameContext& f) {
     miniMetric(p, f.ui, f.column(1, d), 159, d, "Yükleme", mbps(t.up), c.orange, kAllAdapters);
     miniMetric(p, f.ui, f.column(2, d), 159, d, "Bağlı ağ", wholeNumber(t.upCount), c.green, "Etkin adaptör");
     if (live.TCPCount)
-        miniMetric(p, f.ui, f.column(3, d), 159, d, "TCP oturum", wholeNumber(*live.TCPCount), c.teal,
-                   "Kurulu bağlantı");
+        miniMetric(p, f.ui, f.column(3, d), 159, d, kTcpCaption, wholeNumber(*live.TCPCount), c.teal, kTcpNote);
     else
-        miniMetric(p, f.ui, f.column(3, d), 159, d, "RAM", formatText("%.1f%%", live.RAM), c.teal,
+        miniMetric(p, f.ui, f.column(3, d), 159, d, "RAM", formatText("%%%.1f", live.RAM), c.teal,
                    "Windows verisi");
 
     const int32_t cw = (67 * W - 17822) / 100;
@@ -91,8 +93,7 @@ void trafficPage(const frameContext& f) {
     miniMetric(p, f.ui, f.column(1, m), 160, m, "Yükleme hızı", mbps(up), c.orange, "");
     // The connection count is the machine's, also with an adapter selected.
     if (live.TCPCount)
-        miniMetric(p, f.ui, f.column(2, m), 160, m, "TCP bağlantısı", wholeNumber(*live.TCPCount), c.green,
-                   "Kurulmuş bağlantılar");
+        miniMetric(p, f.ui, f.column(2, m), 160, m, kTcpCaption, wholeNumber(*live.TCPCount), c.green, kTcpNote);
 
     const int32_t ch = maxInt32((H - 332) / 2, 130);
     const std::vector<trafficPoint> selectedPoints =

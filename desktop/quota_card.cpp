@@ -104,12 +104,9 @@ void quotaCard(const frameContext& f, int32_t x, int32_t y, int32_t w) {
     const int32_t filled = s.usedAtLeast(100) ? inner : int32_t(double(inner) * fraction);
     if (filled > 0) p.round(x + 17, y + 69, filled, 6, 3, colour);
 
-    const std::vector<std::string> left = leftLine(s), pace = paceLine(s);
+    const std::vector<std::string> left = leftLine(s);
     drawFittingLine(p, x + 17, y + 76, inner, 15, left, kLineSize, false,
                     s.used >= s.limit ? p.colors().alert : p.colors().text);
-    const bool heading = s.used < s.limit && s.estimate && *s.estimate > double(s.limit);
-    drawFittingLine(p, x + 17, y + 91, inner, 15, pace, kLineSize, false,
-                    heading ? p.colors().warning : p.colors().muted);
 
     // A reader gets each line said in full, the bar as a progress bar.
     Element bar;
@@ -121,6 +118,20 @@ void quotaCard(const frameContext& f, int32_t x, int32_t y, int32_t w) {
     bar.rect = {x, y, w, kCardHeight};
     f.ui.elements.add(std::move(bar));
     addText(f.ui.elements, left.front(), "", {x + 17, y + 76, inner, 15});
+
+    if (!s.adapterSeen) {
+        // In place of an allowance worked out from a count that stays at 0.
+        const std::string unseen = "“" + adapter + "” adaptörü bu dönemde görülmedi";
+        const std::vector<std::string> ways{unseen + " · adı değiştiyse kotayı yeniden ayarlayın", unseen,
+                                            "Adaptör bu dönemde görülmedi"};
+        drawFittingLine(p, x + 17, y + 91, inner, 15, ways, kLineSize, false, p.colors().alert);
+        addText(f.ui.elements, ways.front(), "", {x + 17, y + 91, inner, 15}, Role::alert);
+        return;
+    }
+    const std::vector<std::string> pace = paceLine(s);
+    const bool heading = s.used < s.limit && s.estimate && *s.estimate > double(s.limit);
+    drawFittingLine(p, x + 17, y + 91, inner, 15, pace, kLineSize, false,
+                    heading ? p.colors().warning : p.colors().muted);
     if (!pace.empty()) addText(f.ui.elements, pace.front(), "", {x + 17, y + 91, inner, 15});
 }
 

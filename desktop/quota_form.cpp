@@ -44,7 +44,7 @@ std::vector<std::string> adapterChoices(const frameContext& f) {
 
 void adapterRow(const frameContext& f, int32_t y, int32_t right) {
     painter& p = f.p;
-    fieldLabel(p, y, "Bağdaştırıcı");
+    fieldLabel(p, y, "Adaptör");
     const std::vector<std::string> choices = adapterChoices(f);
     int32_t x = kQuotaFieldLeft;
     // "All" keeps its whole width; the named adapters share what is left,
@@ -63,7 +63,7 @@ void adapterRow(const frameContext& f, int32_t y, int32_t right) {
             share = std::max<int32_t>(0, (right - x) / int32_t(choices.size() - 1) - kGap);
     }
     if (choices.size() == 1 && right - x > 40) {
-        const std::vector<std::string> hint{"Tek bağdaştırıcı için önce Ağ Trafiği sayfasında seçin",
+        const std::vector<std::string> hint{"Tek adaptör için önce Ağ Trafiği sayfasında seçin",
                                             "Ağ Trafiği'nde seçilir"};
         drawFittingLine(p, x + 2, y, right - x - 2, kRowHeight, hint, 11, false, p.colors().muted);
         addText(f.ui.elements, hint.front(), "", {x + 2, y, right - x - 2, kRowHeight});

@@ -209,7 +209,7 @@ void chart(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, int32_
     }
     const double scale = peak == 0 ? 1.15 : 1.15 * peak;
     const std::string scaleLabel =
-        formatText("Tepe %.1f %s", scale, packets ? "paket/sn" : "Mbps");
+        formatText("Ölçek 0–%.1f %s", scale, packets ? "paket/sn" : "Mbps");
     chartHeading(p, x, y, w, title, &scaleLabel);
 
     const int32_t baseline = y + h - 29;
@@ -233,7 +233,8 @@ void graphBars(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, in
                const std::vector<Adapter>& adapters) {
     constexpr std::string_view kTitle = "Adaptör trafik payı";
     p.round(x, y, w, h, 18, p.colors().card);
-    p.text(x + 19, y + 13, w - 36, 32, kTitle, 16, true, p.colors().text);
+    // A narrow card says it shorter rather than cut.
+    drawFittingLine(p, x + 19, y + 13, w - 36, 32, {std::string(kTitle), "Trafik payı"}, 16, true, p.colors().text);
     Element list;
     list.key = "list:" + std::string(kTitle);
     list.role = Role::list;

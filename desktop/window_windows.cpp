@@ -167,6 +167,10 @@ struct PaintSession {
 // shows a half-painted frame. The bitmap has the client area's physical
 // size; the frame is laid out in the logical size that covers it.
 void windowPaint(HWND window) {
+    // BeginPaint clips to the update region. A frame whose inputs changed
+    // is drawn whole, or the rest of the window would keep the old frame
+    // while the rule counts it as painted.
+    if (repaintRule().due(currentInputs(window))) InvalidateRect(window, nullptr, FALSE);
     PaintSession session(window);
     DesktopState& ui = desktopState();
     int32_t dpi;

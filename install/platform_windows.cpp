@@ -6,6 +6,7 @@
 #include "collect/runner.hpp"
 #include "core/files.hpp"
 #include "core/programs.hpp"
+#include "core/tray_menu.hpp"
 #include "core/win32_windows.hpp"
 #include "install/install_plan.hpp"
 
@@ -77,7 +78,8 @@ Status placeProgramFile(const std::string& source, const std::string& target) {
     UniqueHandle out = createForWriting(temp);
     if (!valid(out))
         return Error{"kopyalama: open " + temp + ": " + win32ErrorText(GetLastError()) +
-                     " (eski uygulama çalışıyorsa kapatın)"};
+                     " (eski sürüm çalışıyorsa tepsi simgesine sağ tıklayıp “" + std::string(kTrayExitItem) +
+                     "” ile kapatın)"};
     if (Status copied = ioCopy(out.get(), in.get(), source, temp); !copied) {
         out.reset();
         DeleteFileW(u16(temp).get());
@@ -93,7 +95,8 @@ Status placeProgramFile(const std::string& source, const std::string& target) {
             moved = moveReplacing(temp, target);
     }
     if (!moved)
-        return wrap("kurulu programı değiştirilemedi; sistem tepsisinden Çıkış seçip tekrar deneyin",
+        return wrap("kurulu programı değiştirilemedi; tepsi simgesine sağ tıklayıp “" + std::string(kTrayExitItem) +
+                        "”ı seçin ve tekrar deneyin",
                     moved.error());
     return Status::success();
 }
@@ -153,7 +156,8 @@ Status installSelf() {
     const std::string self = ownProgramPath();
     if (samePathIgnoringCase(self, p.programFile))
         return Error{"çalışan kurulu EXE üzerine yazılamaz. Güncelleme için yeni EXE'yi farklı "
-                     "klasörden açın ve sistem tepsisindeki eski sürümden Çıkış seçin"};
+                     "klasörden açın ve eski sürümü tepsi simgesinin “" + std::string(kTrayExitItem) +
+                     "” komutuyla kapatın"};
     if (Status s = createFolders0755(p.folder); !s) return wrap("kurulum klasörü", s.error());
     if (Status s = placeProgramFile(self, p.programFile); !s) return s;
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/text.hpp"
+#include "reports/security_texts.hpp"
 
 namespace vuko {
 
@@ -64,8 +65,8 @@ std::vector<KV> snapshotFields(const Snapshot& snapshot) {
         {"Üretici", snapshot.Manufacturer},
         {"Model", snapshot.Model},
         {"BIOS", snapshot.BIOS},
-        {"Güvenlik Duvarı", snapshot.Firewall},
-        {"Microsoft Defender", snapshot.Antivirus},
+        {"Güvenlik Duvarı", firewallText(snapshot.Firewall)},
+        {"Microsoft Defender", defenderText(snapshot.Antivirus)},
         {"Ağ Geçidi", snapshot.Gateway},
         {"DNS", snapshot.DNS},
     }};

@@ -1,15 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those that
-# are missing, then the PowerShell engine of the script tests (from NuGet).
-# Runs apt-get update once, and only when something is missing.
+# Installs the Debian packages a purpose needs, only those that are missing,
+# running apt-get update once and only when something is missing.
+#   deps.sh run   building the Windows program and running it under Wine
+#   deps.sh       everything: also the native tests, the screenshots, the
+#                 guide's converter and the PowerShell engine with Pester
+#                 of the script tests (from NuGet)
 set -euo pipefail
 
+purpose=${1:-all}
+case "$purpose" in
+  run | all) ;;
+  *) echo "usage: deps.sh [run|all]" >&2; exit 2 ;;
+esac
+
+# Configuring the Windows tree builds GoogleTest from Debian's sources.
 packages=(
-  cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
+  cmake make libgtest-dev libgmock-dev
   g++-mingw-w64-x86-64-posix
-  wine wine64 xvfb xauth imagemagick xdotool fonts-dejavu-core
-  python3 python3-markdown
+  wine wine64 xvfb xauth fonts-dejavu-core
 )
+if [ "$purpose" = all ]; then
+  packages+=(g++ libbenchmark-dev imagemagick xdotool python3 python3-markdown)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -23,7 +35,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# Building and running need no PowerShell engine: without one only the
-# engine tests fail, and they say why.
+[ "$purpose" = all ] || exit 0
+# Without the engine only the engine tests fail, and they say why.
 bash "$(dirname "$0")/powershell-deps.sh" ||
   echo "deps.sh: the PowerShell engine or Pester could not be installed; the engine tests will fail" >&2

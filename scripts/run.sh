@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-scripts/deps.sh
+scripts/deps.sh run
 cmake --preset windows >/dev/null
 cmake --build --preset windows --target vuko_product powershell_standin tracert_standin
 
@@ -24,13 +24,26 @@ start='
   exec wine "$1/build/windows/Vuko_Virivizude_Ag_ve_Rurozi_Zirazu.exe" --portable "${@:2}"'
 if [ -n "${DISPLAY:-}" ]; then
   exec bash -c "$start" _ "$root" "$@"
-else
-  # A virtual screen that anyone on this machine can look at:
-  #   DISPLAY=:99 import -window root shot.png
-  echo "No display: running on the virtual screen :99"
-  Xvfb :99 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  trap 'wineserver -k >/dev/null 2>&1; kill $xvfb 2>/dev/null' EXIT
-  sleep 1
-  DISPLAY=:99 bash -c "$start" _ "$root" "$@"
 fi
+
+# No display: a virtual screen of our own on a free display number. Xvfb
+# picks the number itself (-displayfd) and writes it once it accepts
+# clients, so a display a test run or a second run.sh holds is never used.
+number_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+xvfb=$!
+trap 'wineserver -k >/dev/null 2>&1; kill $xvfb 2>/dev/null; rm -f "$number_file"' EXIT
+number=""
+for _ in $(seq 100); do
+  number=$(tr -dc '0-9' <"$number_file")
+  [ -n "$number" ] && break
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$number" ]; then
+  echo "run.sh: the virtual screen (Xvfb) could not be started" >&2
+  exit 1
+fi
+echo "No display: the program runs on the virtual screen :$number. Look at it with"
+echo "  DISPLAY=:$number import -window root shot.png"
+DISPLAY=":$number" bash -c "$start" _ "$root" "$@"

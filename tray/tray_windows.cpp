@@ -6,6 +6,7 @@
 #include "collect/audit.hpp"
 #include "core/detached.hpp"
 #include "core/session_end_windows.hpp"
+#include "core/tray_menu.hpp"
 #include "core/win32_windows.hpp"
 #include "desktop/desktop_state_windows.hpp"
 #include "desktop/program_icon_windows.hpp"
@@ -61,10 +62,10 @@ struct MenuDestroyer {
 void menuTray(HWND window) {
     std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDestroyer> menu(CreatePopupMenu());
     if (!menu) return;
-    AppendMenuW(menu.get(), MF_STRING, kMenuOpenDashboard, u16("Paneli aç").get());
-    AppendMenuW(menu.get(), MF_STRING, kMenuFullAudit, u16("Tam sistem denetimi").get());
+    AppendMenuW(menu.get(), MF_STRING, kMenuOpenDashboard, u16(kTrayOpenItem).get());
+    AppendMenuW(menu.get(), MF_STRING, kMenuFullAudit, u16(kTrayAuditItem).get());
     AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu.get(), MF_STRING, kMenuExit, u16("Programdan çık").get());
+    AppendMenuW(menu.get(), MF_STRING, kMenuExit, u16(kTrayExitItem).get());
     POINT cursor{};
     GetCursorPos(&cursor);
     SetForegroundWindow(window);

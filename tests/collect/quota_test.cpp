@@ -111,6 +111,28 @@ TEST(QuotaStatus, OverTheLimitLeavesNothingAndAnAdapterQuotaCountsOnlyThatAdapte
     EXPECT_EQ(wifi->left, 1 * kGiB);
 }
 
+// A USB modem or a phone's tethering often comes back under another name
+// ("Ethernet 3"): the quota of the old name then counts nothing, and says so.
+TEST(QuotaStatus, AnAdapterQuotaTellsWhetherItsAdapterWasSeenInTheCycle) {
+    const TrafficUsage u = usageOn({{"2026-11-20", "Ethernet 2", 2 * kGiB},
+                                    {"2026-12-02", "Ethernet 3", 1 * kGiB},
+                                    {"2026-12-02", "Wi-Fi", 3 * kGiB}});
+    const struct {
+        const char* adapter;
+        bool seen;
+    } cases[] = {
+        {"", true},             // all adapters
+        {"Wi-Fi", true},
+        {"Ethernet 2", false},  // only in the cycle before
+        {"Ethernet", false},    // never
+    };
+    for (const auto& c : cases) {
+        const auto s = quotaStatus(u, QuotaSettings{4, 1, c.adapter}, at(2026, 12, 3));
+        ASSERT_TRUE(s) << c.adapter;
+        EXPECT_EQ(s->adapterSeen, c.seen) << c.adapter;
+    }
+}
+
 // Feeds successive readings of one cycle; returns the kinds raised.
 std::vector<QuotaWarning> warningsFor(const std::vector<std::pair<ZonedTime, uint64_t>>& readings,
                                       const QuotaSettings& q, QuotaWarnings& given) {

@@ -28,5 +28,22 @@ TEST(Text, CutCountsBytesNotCharacters) {
     EXPECT_EQ(cutWithEllipsis("\xC3\xA7\xC3\xA7", 3), "\xC3\xA7\xC3\xE2\x80\xA6");
 }
 
+TEST(Text, SentenceStartsCapitalisesEachSentenceInTurkish) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"autostart kaydı yazılamadı: erişim engellendi", "Autostart kaydı yazılamadı: erişim engellendi"},
+        {"ilk deneme", "İlk deneme"},
+        {"ışık yok", "Işık yok"},
+        {"çalışan EXE değişmez. yeniden deneyin. şimdi! ödeme? üç", "Çalışan EXE değişmez. Yeniden deneyin. Şimdi! Ödeme? Üç"},
+        {"Zaten büyük. 1.1.1.1 yanıt vermedi", "Zaten büyük. 1.1.1.1 yanıt vermedi"},
+        {"C:\\Program Files\\a.exe bulunamadı", "C:\\Program Files\\a.exe bulunamadı"},
+        {"\"x\" yok", "\"x\" yok"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sentenceStarts(c.text), c.shown) << c.text;
+}
+
 }  // namespace
 }  // namespace vuko

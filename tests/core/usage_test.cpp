@@ -116,5 +116,16 @@ TEST(AddToDay, ANewNamePastTheLimitAddsToTheOtherEntry) {
     EXPECT_EQ(dayTotals(u, "2026-12-14", "").Sent, 1u);
 }
 
+TEST(MergeAdapters, TheOlderNameOfTheFoldedAdaptersJoinsTheCurrentOne) {
+    EXPECT_EQ(kOtherAdapters, "(diğer adaptörler)");
+    std::vector<AdapterUsage> adapters = {{"(diğer bağdaştırıcılar)", 5, 1}, {"Ethernet", 9, 9},
+                                          {std::string(kOtherAdapters), 3, 2}};
+    EXPECT_EQ(mergeAdapters(adapters), 0u);
+    ASSERT_EQ(adapters.size(), 2u);
+    EXPECT_EQ(adapters[0].Name, kOtherAdapters);
+    EXPECT_EQ(adapters[0].Received, 8u);
+    EXPECT_EQ(adapters[0].Sent, 3u);
+}
+
 }  // namespace
 }  // namespace vuko

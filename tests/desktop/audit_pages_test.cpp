@@ -140,7 +140,7 @@ TEST(ReportsPage, ComparisonCardNeedsTwoAuditsAndHeight) {
         }
         f.paint(1230, c.H);
         const bool card = c.H >= 691 && c.audits >= 2;
-        EXPECT_EQ(f.p.hasText("Önceki taramayla karşılaştırma"), card) << c.H;
+        EXPECT_EQ(f.p.hasText("Önceki denetimle karşılaştırma"), card) << c.H;
         std::vector<std::string> rows;
         for (const drawCall& t : f.p.of(drawKind::text))
             if (t.x == 258 && t.y >= 552) rows.push_back(t.text);
@@ -148,7 +148,7 @@ TEST(ReportsPage, ComparisonCardNeedsTwoAuditsAndHeight) {
         if (!card) continue;
         const auto cards = f.rounds(16);
         EXPECT_EQ(rectOf(cards.back()), (rect{238, 512, 964, c.H - 580}));
-        EXPECT_EQ(rectOf(f.p.texts("Önceki taramayla karşılaştırma").at(0)), (rect{258, 518, 929, 31}));
+        EXPECT_EQ(rectOf(f.p.texts("Önceki denetimle karşılaştırma").at(0)), (rect{258, 518, 929, 31}));
     }
 }
 
@@ -188,7 +188,8 @@ TEST(SettingsPage, AutostartLabelFollowsTheSetting) {
             const uiTarget b = targetsOf(f.ui)[kTabCount + i];
             EXPECT_EQ((rect{b.x, b.y, b.w, b.h}), buttons[i]) << b.name;
         }
-        EXPECT_TRUE(f.p.hasText("Programı kapatmak için tepsi simgesinden Çıkış'ı seçin."));
+        // The item as the tray menu spells it.
+        EXPECT_TRUE(f.p.hasText("Programı kapatmak için tepsi simgesine sağ tıklayıp “Programdan çık”ı seçin."));
     }
 }
 

@@ -34,7 +34,9 @@ public:
         quotaStartDay = startDay;
         calls.push_back("fill " + quotaLimit + " " + quotaStartDay);
     }
-    bool scan() override { return calls.push_back("scan"), false; }
+    // What App::scan would answer: whether an audit started.
+    bool scanStarts = true;
+    bool scan() override { return calls.push_back("scan"), scanStarts; }
     Status runElevated(std::string_view a) override {
         calls.push_back("elevate " + std::string(a));
         return elevationError ? Status(*elevationError) : Status::success();
@@ -201,10 +203,30 @@ TEST_F(Fixture, AnEmptyTargetAsksForOneAndStartsNothing) {
     EXPECT_FALSE(ui.diagRunning);
 }
 
-TEST_F(Fixture, ScanShowsTheBannerWhateverScanAnswers) {
-    handleUi(StartAudit{}, ui, app, s);
-    EXPECT_EQ(s.calls, (Calls{"scan", "paint"}));
-    EXPECT_EQ(ui.statusText, "Windows sistem taraması başlatıldı.");
+TEST_F(Fixture, ScanSaysWhetherAnAuditStartedOrOneIsAlreadyRunning) {
+    struct Case {
+        bool starts, running;
+        std::string scanError, banner;
+    };
+    const Case cases[] = {
+        {true, false, "", "Windows sistem denetimi başlatıldı."},
+        {false, true, "", "Bir denetim zaten sürüyor; bitince sonuç burada görünür."},
+        // The failed start is recorded as a failed audit; its text is the banner.
+        {false, false, "Rurozi başlatılamadı: kaynak yok", "Rurozi başlatılamadı: kaynak yok"},
+    };
+    for (const Case& c : cases) {
+        DesktopState fresh;
+        {
+            std::unique_lock lock(app.mu);
+            app.scanning = c.running;
+            app.scanError = c.scanError;
+        }
+        s.calls.clear();
+        s.scanStarts = c.starts;
+        handleUi(StartAudit{}, fresh, app, s);
+        EXPECT_EQ(s.calls, (Calls{"scan", "paint"})) << c.banner;
+        EXPECT_EQ(fresh.statusText, c.banner);
+    }
 }
 
 TEST_F(Fixture, ExportsPutTheirOutcomeInTheBanner) {

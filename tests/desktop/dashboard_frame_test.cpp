@@ -282,9 +282,9 @@ TEST(OverviewPage, FourthCardAndConnectedCount) {
         std::string caption, value, connected;
     };
     const Case cases[] = {
-        {87, {"Up", "up", "Disconnected"}, "TCP oturum", "87", "2"},
-        {std::nullopt, {"Up", "Up", "up", "Down"}, "RAM", "45.3%", "3"},
-        {0, {}, "TCP oturum", "0", "0"},
+        {87, {"Up", "up", "Disconnected"}, "TCP bağlantısı", "87", "2"},
+        {std::nullopt, {"Up", "Up", "up", "Down"}, "RAM", "%45.3", "3"},
+        {0, {}, "TCP bağlantısı", "0", "0"},
     };
     for (const Case& c : cases) {
         Frame f(0);
@@ -305,6 +305,21 @@ TEST(OverviewPage, FourthCardAndConnectedCount) {
         const std::string total = c.statuses.empty() ? "0.00 Mbps"
                                                      : formatText("%.2f Mbps", 1.25 * double(c.statuses.size()));
         EXPECT_TRUE(f.p.hasText(total)) << total;
+    }
+}
+
+TEST(DrawScreen, EveryPageSaysAdaptorForAnAdapterAndDenetimForAnAudit) {
+    for (int64_t tab = 0; tab < kTabCount; ++tab) {
+        for (const bool quotaForm : {false, true}) {
+            Frame f(tab);
+            f.ui.quotaForm.open = quotaForm;
+            f.ui.selectedAdapter.clear();  // the form then says where one is chosen
+            f.app->history.resize(2);
+            f.paint(1230, 805);
+            for (const drawCall& t : f.p.of(drawKind::text))
+                for (const char* word : {"ağdaştırıcı", "tarama", "Tepe", "Kurulu bağlantı"})
+                    EXPECT_EQ(t.text.find(word), std::string::npos) << "tab " << tab << ": " << t.text;
+        }
     }
 }
 

@@ -36,6 +36,10 @@ inline Adapter laptopAdapter(std::string name, std::string description, std::str
     return a;
 }
 
+// The established TCP connections of connectionTables(): the overview's and
+// the traffic page's TCP figure, so it agrees with the connections page.
+inline int64_t establishedCount();
+
 // Sample i of the last five minutes (0 the oldest, kSamples - 1 now): a web
 // page or two on Ethernet, and on Wi-Fi a video with a download that starts
 // a minute and a half ago; upload stays far below download.
@@ -63,7 +67,7 @@ inline Live sample(int i) {
         a->UpPps = std::round(a->DownPps * 0.45 + a->UpMbps * 1e6 / 8 / 1400);
     }
     live.Adapters = {wifi, ethernet};
-    live.TCPCount = 64 + int64_t(std::lround(4 * std::sin(t / 6.0)));
+    live.TCPCount = establishedCount();
     return live;
 }
 
@@ -218,6 +222,12 @@ inline ConnectionTables connectionTables() {
         t.endpoints.push_back(e);
     }
     return t;
+}
+
+inline int64_t establishedCount() {
+    int64_t n = 0;
+    for (const OwnedEndpoint& e : connectionTables().endpoints) n += !e.udp && e.state == TcpState::Established;
+    return n;
 }
 
 // A home line with a fair-use limit of 100 GB, billed from the 15th; the

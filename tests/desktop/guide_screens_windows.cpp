@@ -2,10 +2,12 @@
 // (tests/desktop/guide_fixture.hpp), the quota form and a connection's
 // details, painted through the GDI painter into PNG files in the current
 // folder. scripts/guide-screens.sh runs it and copies them to docs/images.
-// Exits non-zero when a frame is plainly broken.
+// Exits non-zero when a frame is plainly broken or a text in it is cut.
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "desktop/frame.hpp"
 #include "desktop/gdi_painter_windows.hpp"
@@ -42,6 +44,48 @@ void testBoxes(gdiPainter& p) {
 void quotaBoxes(gdiPainter& p) {
     editBox(p, kQuotaLimitBoxRect, "100");
     editBox(p, kQuotaStartDayBoxRect, "15");
+}
+
+// The texts a frame cuts, measured as the GDI painter measures them: a
+// text cut with "…", or a whole text wider than its place.
+class cutTexts final : public painter {
+public:
+    explicit cutTexts(gdiPainter& measurer) : measurer_(measurer) {}
+    void box(int32_t, int32_t, int32_t, int32_t, colorRef) override {}
+    void round(int32_t, int32_t, int32_t, int32_t, int32_t, colorRef) override {}
+    void line(int32_t, int32_t, int32_t, int32_t, colorRef, int32_t) override {}
+    void text(int32_t, int32_t, int32_t w, int32_t, std::string_view s, int64_t size, bool bold,
+              colorRef) override {
+        note(w, s, size, bold);
+    }
+    void wholeText(int32_t, int32_t, int32_t w, int32_t, std::string_view s, int64_t size, bool bold,
+                   colorRef) override {
+        note(w, s, size, bold);
+    }
+    int32_t measure(std::string_view s, int64_t size, bool bold) override {
+        return measurer_.measure(s, size, bold);
+    }
+    bool drawIcon(int32_t, int32_t, int32_t, iconHandle) override { return true; }
+
+    std::vector<std::string> cut;
+
+private:
+    void note(int32_t w, std::string_view s, int64_t size, bool bold) {
+        if (measure(s, size, bold) > w) cut.emplace_back(s);
+    }
+    gdiPainter& measurer_;
+};
+
+std::vector<std::string> textsCut(int32_t W, int32_t H, DesktopState& ui, App& app) {
+    offscreenBitmap scratch(1, 1);
+    gdiPainter measurer(scratch.dc());
+    cutTexts finder(measurer);
+    {
+        std::lock_guard lock(ui.uiMu);
+        drawScreen(finder, W, H, ui, app, 0);
+    }
+    measurer.cleanup();
+    return finder.cut;
 }
 
 struct guideScreen {
@@ -91,9 +135,11 @@ int run() {
         }
         const bool painted = looksPainted(*bmp, false);
         const bool written = writePng(s.file, *bmp);
+        const std::vector<std::string> cut = textsCut(kGuideWidth, s.H, ui, *app);
         std::printf("%-26s %dx%d %s%s\n", s.file, int(bmp->width()), int(bmp->height()),
                     painted ? "ok" : "NOT PAINTED", written ? "" : ", NOT WRITTEN");
-        if (!painted || !written) ++failures;
+        for (const std::string& text : cut) std::printf("  cut: %s\n", text.c_str());
+        if (!painted || !written || !cut.empty()) ++failures;
     }
     return failures == 0 ? 0 : 1;
 }

@@ -83,7 +83,9 @@ TEST(TrafficPage, PacketChartNeedsCountersAndHeight) {
         EXPECT_EQ(packetTitle.size(), c.chart ? 1u : 0u) << c.H;
         if (!c.chart) continue;
         EXPECT_EQ(rectOf(f.rounds(18).at(2)), *c.chart);
-        EXPECT_TRUE(f.p.textsStarting("Tepe ").back().text.ends_with(" paket/sn"));
+        const std::vector<drawCall> scales = f.p.textsStarting("Ölçek 0–");
+        ASSERT_FALSE(scales.empty());
+        EXPECT_TRUE(scales.back().text.ends_with(" paket/sn"));
     }
 }
 
@@ -94,8 +96,27 @@ TEST(TrafficPage, WithoutTcpCountTheThirdPlaceStaysEmpty) {
         f.paint(1230, 805);
         EXPECT_EQ(f.metricCards().size(), tcp ? 3u : 2u);
         EXPECT_EQ(f.p.hasText("TCP bağlantısı"), tcp.has_value());
-        EXPECT_EQ(f.p.hasText("Kurulmuş bağlantılar"), tcp.has_value());
+        EXPECT_EQ(f.p.hasText("Açık (kurulmuş)"), tcp.has_value());
     }
+}
+
+TEST(LivePages, TheTcpFigureHasOneCaptionAndNoteOnBothPages) {
+    for (const int64_t tab : {0, 1}) {
+        Frame f(tab);
+        f.paint(1230, 805);
+        EXPECT_TRUE(f.p.hasText("TCP bağlantısı")) << tab;
+        EXPECT_TRUE(f.p.hasText("Açık (kurulmuş)")) << tab;
+        EXPECT_TRUE(f.p.hasText("87")) << tab;
+    }
+}
+
+TEST(OverviewPage, WithoutTcpCountTheMemoryLoadIsWrittenAsEveryPercentage) {
+    Frame f(0);
+    f.app->live.TCPCount.reset();
+    f.app->live.RAM = 59.94;
+    f.paint(1230, 805);
+    EXPECT_TRUE(f.p.hasText("%59.9"));
+    EXPECT_FALSE(f.p.hasText("59.9%"));
 }
 
 TEST(OverviewPage, SelectionChangesNothingVisible) {

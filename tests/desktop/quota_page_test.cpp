@@ -71,6 +71,8 @@ const QuotaCase kCases[] = {
          app.cfg.DataLimitAdapter = "Intel(R) Wi-Fi 6 AX201 160MHz Kablosuz Bağlantı";
          ui.selectedAdapter = "Wi-Fi";
      }},
+    {"one adapter not seen in the cycle",
+     [](App& app, DesktopState&) { app.cfg.DataLimitAdapter = "Intel(R) Ethernet Connection I219-V 3"; }},
     {"form", [](App&, DesktopState& ui) { ui.quotaForm.open = true; }},
     {"form refusing both boxes, three adapters",
      [](App& app, DesktopState& ui) {
@@ -211,6 +213,21 @@ TEST(QuotaCard, NoEstimateOnTheFirstDayAndAnAdaptersQuotaSaysWhichAdapter) {
     wifi.paint(1920, 1080);
     EXPECT_TRUE(wifi.p.hasText("Veri kotası · Wi-Fi · 15.02–14.03"));
     EXPECT_TRUE(wifi.p.hasText("1.0 GB / 30.0 GB"));  // 19 × 55 MiB
+}
+
+TEST(QuotaCard, AnAdapterNotSeenInTheCycleIsNamedInTheAlertColour) {
+    QuotaFrame f;
+    f.app->cfg.DataLimitAdapter = "Ethernet 3";  // the fixture's days hold Ethernet and Wi-Fi
+    f.paint(1920, 1080);
+    const std::vector<drawCall> named = f.p.textsStarting("“Ethernet 3” adaptörü bu dönemde görülmedi");
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0].colour, normalPalette().alert);
+    EXPECT_FALSE(f.hasTextStarting("Günde")) << "no allowance from a count that stays at 0";
+
+    QuotaFrame wifi;
+    wifi.app->cfg.DataLimitAdapter = "Wi-Fi";
+    wifi.paint(1920, 1080);
+    EXPECT_FALSE(wifi.hasTextStarting("“Wi-Fi”"));
 }
 
 TEST(QuotaCard, WithoutAQuotaItOffersOne) {

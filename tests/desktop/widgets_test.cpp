@@ -113,7 +113,7 @@ TEST(Chart, FewerThanTwoPointsShowsGridAndWaitingTextOnly) {
         const drawCall waiting = p.texts("Canlı ağ ölçümleri toplanıyor…").at(0);
         EXPECT_EQ((std::array{waiting.x, waiting.y, waiting.w, waiting.h}),
                   (std::array{272, 286 + 57 + 37, 272, 35}));
-        EXPECT_TRUE(p.textsStarting("Tepe").empty());
+        EXPECT_TRUE(p.textsStarting("Ölçek").empty());
         EXPECT_TRUE(p.texts("4 sn").empty());
     }
 }
@@ -122,7 +122,7 @@ TEST(Chart, AllZeroSeriesLieOnTheBaselineWithScaleOnePointOne) {
     recordingPainter p;
     DesktopState ui;
     chart(p, ui, 238, 286, 337, 195, std::vector<trafficPoint>(4, point(0, 0)), "Trafik");
-    EXPECT_TRUE(p.hasText("Tepe 1.1 Mbps"));
+    EXPECT_TRUE(p.hasText("Ölçek 0–1.1 Mbps"));
     const int32_t legendRow = 286 + 195 - 21;  // the dashed swatch beside "Yükleme"
     for (const drawCall& c : p.of(drawKind::line)) {
         if (c.width == 1 || c.y == legendRow) continue;
@@ -139,7 +139,7 @@ TEST(Chart, PointsSpanTheGridAndScaleFromThePeak) {
     recordingPainter p;
     DesktopState ui;
     chart(p, ui, 238, 286, 337, 195, {point(0, 2), point(10, 5), point(4, 0)}, "Trafik");
-    EXPECT_TRUE(p.hasText("Tepe 11.5 Mbps"));
+    EXPECT_TRUE(p.hasText("Ölçek 0–11.5 Mbps"));
     const auto down = seriesLines(p, 3);
     std::vector<drawCall> up;
     for (const drawCall& c : seriesLines(p, 2))
@@ -178,9 +178,9 @@ TEST(Chart, PacketModeOnlyByItsExactTitle) {
         std::string title;
         std::string scale;
     };
-    for (const Case& c : {Case{"Paket hareketleri (paket/sn)", "Tepe 230.0 paket/sn"},
-                          Case{"Paket hareketleri (paket/sn) ", "Tepe 2.3 Mbps"},
-                          Case{"Canlı ağ trafiği (Mbps)", "Tepe 2.3 Mbps"}}) {
+    for (const Case& c : {Case{"Paket hareketleri (paket/sn)", "Ölçek 0–230.0 paket/sn"},
+                          Case{"Paket hareketleri (paket/sn) ", "Ölçek 0–2.3 Mbps"},
+                          Case{"Canlı ağ trafiği (Mbps)", "Ölçek 0–2.3 Mbps"}}) {
         recordingPainter p;
         DesktopState ui;
         chart(p, ui, 238, 532, 1014, 214, points, c.title);
@@ -246,6 +246,19 @@ TEST(GraphBars, SkipsUnnamedAdaptersButCountsThemInTheTotal) {
     const auto fills = p.of(drawKind::round);
     EXPECT_EQ(fills.back().w, 120);
     EXPECT_EQ(fills.back().colour, normalPalette().accent);
+}
+
+TEST(GraphBars, ANarrowCardSaysItsTitleShorterInsteadOfCuttingIt) {
+    for (const int32_t w : {339, 202}) {
+        recordingPainter p;
+        DesktopState ui;
+        onTab(ui, 0);
+        graphBars(p, ui, 0, 0, w, 400, {named("Ethernet", 3, 1)});
+        const std::vector<drawCall> title = p.textsStarting(w == 339 ? "Adaptör trafik payı" : "Trafik payı");
+        ASSERT_EQ(title.size(), 1u) << w;
+        EXPECT_TRUE(title[0].whole) << w;
+        EXPECT_LE(recordingPainter::measureText(title[0].text, 16, true), w - 36) << w;
+    }
 }
 
 TEST(GraphBars, ZeroTotalGivesEmptyTracks) {

@@ -51,7 +51,7 @@ pass "installed: file, six uninstall values and shortcut"
 
 run_answering "$installed" --install "Kurulum hatası"
 [ "$RUN_EXIT" -eq 1 ] || fail "installing from the installed path exited $RUN_EXIT"
-[ "$BOX_TEXT" = "çalışan kurulu EXE üzerine yazılamaz. Güncelleme için yeni EXE'yi farklı klasörden açın ve sistem tepsisindeki eski sürümden Çıkış seçin" ] ||
+[ "$BOX_TEXT" = "Çalışan kurulu EXE üzerine yazılamaz. Güncelleme için yeni EXE'yi farklı klasörden açın ve eski sürümü tepsi simgesinin “Programdan çık” komutuyla kapatın" ] ||
   fail "unexpected refusal: $BOX_TEXT"
 pass "installing from the installed path is refused"
 

@@ -113,5 +113,38 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"Windows 11", true}, ValueCase{" x ", true}, ValueCase{"0", true},
         ValueCase{"\xff", true}));  // invalid UTF-8 is kept as text
 
+// PowerShell writes the signature time in the invariant culture (month
+// first) and the firewall in English; the stored text keeps that form.
+TEST(SnapshotFields, DefenderAndFirewallAreShownInTurkish) {
+    const struct {
+        const char* firewall;
+        const char* antivirus;
+        const char* firewallShown;
+        const char* antivirusShown;
+    } cases[] = {
+        {"Domain: True, Private: True, Public: False", "Microsoft Defender: True / İmza zamanı: 03/09/2026 07:08:09",
+         "Etki alanı: Açık, Özel: Açık, Ortak: Kapalı", "Açık · İmza: 09.03.2026 07:08"},
+        {"Domain: NotConfigured, Public: True", "Microsoft Defender: False / İmza zamanı: 12/31/2025 23:59:59",
+         "Etki alanı: Yapılandırılmamış, Ortak: Açık", "Kapalı · İmza: 31.12.2025 23:59"},
+        {"Domain: Açık, Private: Açık, Public: Kapalı", "Microsoft Defender: True",
+         "Etki alanı: Açık, Özel: Açık, Ortak: Kapalı", "Açık"},
+        // What cannot be read is shown as stored.
+        {"Domain: True, İş: True", "Microsoft Defender: True / İmza zamanı: 2026-03-09",
+         "Etki alanı: Açık, İş: Açık", "Açık · İmza: 2026-03-09"},
+        {"Açık", "Gerçek zamanlı koruma açık", "Açık", "Gerçek zamanlı koruma açık"},
+        {"Domain: True", "Microsoft Defender: True / İmza zamanı: 13/09/2026 07:08:09", "Etki alanı: Açık",
+         "Açık · İmza: 13/09/2026 07:08:09"},
+    };
+    for (const auto& c : cases) {
+        Snapshot s = testing::fullAudit();
+        s.Firewall = c.firewall;
+        s.Antivirus = c.antivirus;
+        const std::vector<KV> rows = snapshotFields(s);
+        EXPECT_EQ(rows[12].Value, c.firewallShown) << c.firewall;
+        EXPECT_EQ(rows[13].Value, c.antivirusShown) << c.antivirus;
+        EXPECT_EQ(s.Antivirus, c.antivirus);
+    }
+}
+
 }  // namespace
 }  // namespace vuko

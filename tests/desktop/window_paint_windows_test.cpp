@@ -1,0 +1,74 @@
+// The dashboard window itself: a repaint that Windows clips to a small
+// region must still leave the whole new frame on the screen.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <mutex>
+#include <thread>
+
+#include "core/app.hpp"
+#include "desktop/desktop_state_windows.hpp"
+#include "desktop/window_windows.hpp"
+#include "tests/desktop/offscreen_bitmap_windows.hpp"
+
+namespace vuko {
+namespace {
+
+constexpr int64_t kWindowsTab = 2, kReportsTab = 4, kSettingsTab = 5;
+
+// The client area as the window's surface holds it.
+std::unique_ptr<offscreenBitmap> captureClient(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    auto shot = std::make_unique<offscreenBitmap>(r.right, r.bottom);
+    HDC dc = GetDC(window);
+    BitBlt(shot->dc(), 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
+    ReleaseDC(window, dc);
+    return shot;
+}
+
+int64_t differingPixels(const offscreenBitmap& a, const offscreenBitmap& b) {
+    const std::vector<uint8_t> x = a.rgb(), y = b.rgb();
+    if (x.size() != y.size()) return -1;
+    int64_t n = 0;
+    for (size_t i = 0; i < x.size(); i += 3)
+        if (x[i] != y[i] || x[i + 1] != y[i + 1] || x[i + 2] != y[i + 2]) ++n;
+    return n;
+}
+
+TEST(DashboardWindow, APartialRepaintAfterAChangeDrawsTheWholeNewFrame) {
+    App app{(std::filesystem::temp_directory_path() / "vuko-window-paint").string()};
+    std::promise<void> firstFrame;
+    std::thread loop([&] {
+        runDesktop(app, false, {[] { return false; }, [&] { firstFrame.set_value(); }});
+    });
+    ASSERT_EQ(firstFrame.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    DesktopState& ui = desktopState();
+    const HWND window = mainWindowOf(ui);
+    ASSERT_NE(window, nullptr);
+
+    // Pages without live figures or edit boxes, so only the change shows.
+    for (const int64_t tab : {kSettingsTab, kWindowsTab, kReportsTab}) {
+        {
+            // As another task changes what the frame shows, before any
+            // refresh has looked at it.
+            std::lock_guard lock(ui.uiMu);
+            ui.activeTab = tab;
+        }
+        RECT corner{0, 0, 8, 8};
+        RedrawWindow(window, &corner, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const auto afterPartial = captureClient(window);
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const auto whole = captureClient(window);
+        ASSERT_TRUE(afterPartial->ok() && whole->ok());
+        EXPECT_EQ(differingPixels(*afterPartial, *whole), 0) << "tab " << tab;
+    }
+
+    app.done.close();
+    loop.join();
+}
+
+}  // namespace
+}  // namespace vuko
