@@ -45,6 +45,9 @@ struct App {
     std::string scanError;
     std::optional<AuditFailure> auditFailure;
     TrafficUsage usage;     // bytes by local day, added by the monitor
+    // What each adapter moved since the program started, added from the
+    // same deltas as usage, so a restarted adapter never makes it go back.
+    std::vector<AdapterUsage> movedSinceStart;
 
     const std::string base;  // fixed after creation, read without the lock
     DoneSignal done;

@@ -6,6 +6,7 @@
 #include "desktop/failure_lines.hpp"
 #include "desktop/palette.hpp"
 #include "desktop/widgets.hpp"
+#include "metrics/metrics_settings.hpp"
 #include "reports/compare.hpp"
 #include "reports/fields.hpp"
 
@@ -15,6 +16,8 @@ namespace {
 
 // A failed audit's line takes this much room at the top of a card.
 constexpr int32_t kFailureLineRoom = 34;
+// The Prometheus endpoint's line under the card's last line.
+constexpr int32_t kMetricsLineRoom = 24;
 
 }  // namespace
 
@@ -128,7 +131,7 @@ void settingsPage(const frameContext& f) {
     sectionTitle(p, 238, 98, f.CW(), "Uygulama ayarları", "Windows başlangıcı ve uygulama yönetimi");
 
     const int32_t failureRoom = f.data.auditFailure ? kFailureLineRoom : 0;
-    p.round(238, 159, f.CW(), 315 + failureRoom, 17, colorCard);
+    p.round(238, 159, f.CW(), 315 + kMetricsLineRoom + failureRoom, 17, colorCard);
     p.text(258, 176, W - 296, 30, "Windows ile otomatik başlat", 17, true, colorText);
     p.text(258, 211, W - 296, 25, "Oturum açıldığında uygulama sistem tepsisinde çalışır.", 12,
            false, colorMuted);
@@ -140,8 +143,9 @@ void settingsPage(const frameContext& f) {
     button(p, f.ui, "install", "Yönetici izniyle kur / güncelle", 258, 386, 300, 43, colorText);
     p.text(258, 442, W - 311, 19, "Programı kapatmak için tepsi simgesinden Çıkış'ı seçin.", 11,
            false, colorMuted);
+    p.text(258, 466, W - 311, 19, metricsEndpointLine(f.data.cfg), 11, false, colorMuted);
     if (f.data.auditFailure)
-        failureText(p, 258, 468, W - 311, 24, auditFailureLine(*f.data.auditFailure));
+        failureText(p, 258, 468 + kMetricsLineRoom, W - 311, 24, auditFailureLine(*f.data.auditFailure));
 }
 
 }  // namespace vuko

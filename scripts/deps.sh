@@ -9,6 +9,7 @@ packages=(
   g++-mingw-w64-x86-64-posix
   wine wine64 xvfb xauth imagemagick xdotool fonts-dejavu-core
   python3 python3-markdown
+  prometheus
 )
 
 missing=()
