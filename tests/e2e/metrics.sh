@@ -159,9 +159,9 @@ except (OSError, ValueError):
 print("\n".join(sorted({a["name"] for d in days for a in d.get("adapters") or []})))
 PY
 )
-for name in $moved; do
-  grep -qxF "$name" <<<"$received" || fail "adapter $name of traffic-usage.json has no series"
-done
+while IFS= read -r name; do
+  [ -z "$name" ] || grep -qxF "$name" <<<"$received" || fail "adapter $name of traffic-usage.json has no series"
+done <<<"$moved"
 lo=$(grep -xE 'lo|Loopback Pseudo-Interface 1' <<<"$received" | head -1)
 [ -n "$lo" ] || fail "no loopback adapter among the series: $received"
 for family in vuko_cpu_usage_ratio vuko_memory_used_bytes vuko_memory_total_bytes vuko_data_usage_today_bytes \
