@@ -16,8 +16,8 @@ namespace {
 
 // A failed audit's line takes this much room at the top of a card.
 constexpr int32_t kFailureLineRoom = 34;
-// The Prometheus endpoint's line under the card's last line.
-constexpr int32_t kMetricsLineRoom = 24;
+// The Prometheus endpoint's line, above the closing note.
+constexpr int32_t kMetricsLineRoom = 6;
 
 }  // namespace
 
@@ -141,9 +141,9 @@ void settingsPage(const frameContext& f) {
     button(p, f.ui, "autostart", autostart, 258, 255, 280, 43, colorTeal);
     button(p, f.ui, "scan", "Rurozi denetimini yenile", 258, 317, 280, 43, colorAccent);
     button(p, f.ui, "install", "Yönetici izniyle kur / güncelle", 258, 386, 300, 43, colorText);
-    p.text(258, 442, W - 311, 19, "Programı kapatmak için tepsi simgesinden Çıkış'ı seçin.", 11,
+    p.text(258, 436, W - 311, 18, metricsEndpointLine(f.data.cfg), 11, false, colorMuted);
+    p.text(258, 454, W - 311, 18, "Programı kapatmak için tepsi simgesinden Çıkış'ı seçin.", 11,
            false, colorMuted);
-    p.text(258, 466, W - 311, 19, metricsEndpointLine(f.data.cfg), 11, false, colorMuted);
     if (f.data.auditFailure)
         failureText(p, 258, 468 + kMetricsLineRoom, W - 311, 24, auditFailureLine(*f.data.auditFailure));
 }

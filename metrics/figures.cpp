@@ -35,7 +35,10 @@ void addAdapters(MetricsFigures& f, const App& app) {
         AdapterMetrics* m = nullptr;
         for (AdapterMetrics& a : f.adapters)
             if (a.name == moved.Name) m = &a;
-        if (!m) m = &f.adapters.emplace_back(AdapterMetrics{moved.Name});
+        if (!m) {
+            m = &f.adapters.emplace_back();
+            m->name = moved.Name;
+        }
         m->receivedBytes = moved.Received;
         m->sentBytes = moved.Sent;
     }

@@ -211,7 +211,7 @@ TEST(SettingsPage, MetricsEndpointLine) {
         f.paint(1230, 805);
         const auto lines = f.p.texts(c.line);
         ASSERT_EQ(lines.size(), 1u) << c.listen;
-        EXPECT_EQ(rectOf(lines[0]), (rect{258, 466, 919, 19}));
+        EXPECT_EQ(rectOf(lines[0]), (rect{258, 436, 919, 18}));
     }
 }
 

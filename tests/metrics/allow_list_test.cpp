@@ -55,7 +55,9 @@ TEST(AllowList, EntriesThatParse) {
     for (const Case& c : cases) {
         const std::optional<Ipv4Block> block = parseIpv4Block(c.text);
         ASSERT_EQ(block.has_value(), c.valid) << c.text;
-        if (block) EXPECT_EQ(block->prefix, c.prefix) << c.text;
+        if (block) {
+            EXPECT_EQ(block->prefix, c.prefix) << c.text;
+        }
     }
 }
 

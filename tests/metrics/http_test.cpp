@@ -91,9 +91,11 @@ TEST(HttpAnswer, Routes) {
             << head;
         EXPECT_NE(head.find("\r\nConnection: close\r\n"), std::string::npos);
         EXPECT_EQ(asked, c.metricsAsked) << c.method << " " << c.path;
-        if (c.metricsAsked) EXPECT_EQ(body, "vuko_build_info 1\n");
-        if (std::string(c.statusLine).find("405") != std::string::npos)
-            EXPECT_NE(head.find("\r\nAllow: GET\r\n"), std::string::npos);
+        if (c.metricsAsked) {
+            EXPECT_EQ(body, "vuko_build_info 1\n");
+        }
+        const bool notAllowed = std::string(c.statusLine).find("405") != std::string::npos;
+        EXPECT_EQ(head.find("\r\nAllow: GET\r\n") != std::string::npos, notAllowed) << head;
     }
 }
 
