@@ -136,7 +136,7 @@ for series in answer["data"]["result"]:
     print(json.dumps(series))
 PY
 }
-scraped() { query 'up{job="vuko"} == 1' | grep -q .; }
+scraped() { [ -n "$(query 'up{job="vuko"} == 1')" ]; }
 wait_for 30 scraped || fail "Prometheus did not scrape the program: $(tail -5 "$E2E_DIR/prometheus/log")"
 pass "Prometheus scrapes the program"
 
@@ -166,7 +166,7 @@ lo=$(grep -xE 'lo|Loopback Pseudo-Interface 1' <<<"$received" | head -1)
 [ -n "$lo" ] || fail "no loopback adapter among the series: $received"
 for family in vuko_cpu_usage_ratio vuko_memory_used_bytes vuko_memory_total_bytes vuko_data_usage_today_bytes \
               vuko_data_usage_month_bytes vuko_build_info; do
-  query "$family" | grep -q . || fail "no $family series"
+  [ -n "$(query "$family")" ] || fail "no $family series"
 done
 pass "vuko_ series for every adapter: $(tr '\n' ' ' <<<"$received")"
 
