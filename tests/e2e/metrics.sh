@@ -103,7 +103,7 @@ before=$(usage_today "$usage")
 write_settings "127.0.0.1:$port"
 start_product --portable
 drv wait-window 30 || fail "no dashboard window with the endpoint on"
-endpoint_listens() { session_listening_ports | grep -qx "$port"; }
+endpoint_listens() { grep -qx "$port" <<<"$(session_listening_ports)"; }
 wait_for 10 endpoint_listens || fail "nothing listens on 127.0.0.1:$port"
 pass "the endpoint listens on 127.0.0.1:$port"
 
