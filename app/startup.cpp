@@ -51,6 +51,7 @@ void runInstance(App& app, bool background, InstanceParts& parts) {
     parts.runDesktop(app, background, [&app, background, &parts] {
         parts.startMonitor(app);
         parts.startTray(app);
+        parts.startMetrics(app);
         if (!background) parts.startFirstAudit(app);
     });
     // The monitor saves once a minute; the minute since then is saved here.

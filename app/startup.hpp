@@ -47,6 +47,8 @@ public:
     virtual void startMonitor(App& app) = 0;
     virtual void startTray(App& app) = 0;
     virtual void startFirstAudit(App& app) = 0;
+    // The Prometheus endpoint when the settings turn it on.
+    virtual void startMetrics(App&) {}
     // Blocks; calls afterFirstFrame once the window is shown and painted
     // (in background, once it exists).
     virtual void runDesktop(App& app, bool background, std::function<void()> afterFirstFrame) = 0;
@@ -54,7 +56,8 @@ public:
 };
 
 // Creates the data folder, runs the window and, after its first frame,
-// starts the monitor, the tray and (unless in background) the first audit;
+// starts the monitor, the tray, the metrics endpoint and (unless in
+// background) the first audit;
 // when the window is gone, saves the usage and stops the tray.
 void runInstance(App& app, bool background, InstanceParts& parts);
 

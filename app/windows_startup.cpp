@@ -8,10 +8,15 @@
 #include "collect/monitor.hpp"
 #include "collect/native_net.hpp"
 #include "core/single_instance_windows.hpp"
+#include "core/storage.hpp"
 #include "core/win32_windows.hpp"
 #include "desktop/desktop_state_windows.hpp"
 #include "desktop/window_windows.hpp"
 #include "install/platform_windows.hpp"
+#include "metrics/exposition.hpp"
+#include "metrics/figures.hpp"
+#include "metrics/metrics_settings.hpp"
+#include "metrics/server_windows.hpp"
 #include "tray/tray_windows.hpp"
 
 namespace vuko {
@@ -43,6 +48,22 @@ public:
     }
     void startTray(App& app) override { std::thread([&app] { vuko::startTray(app); }).detach(); }
     void startFirstAudit(App& app) override { (void)scan(app); }
+    void startMetrics(App& app) override {
+        MetricsPlan plan;
+        {
+            std::shared_lock lock(app.mu);
+            plan = metricsPlan(app.cfg);
+        }
+        Status started = Status::success();
+        if (plan.kind == MetricsPlan::Kind::RefusedEmptyAllowList) started = Error{std::string(kEmptyAllowListText)};
+        if (plan.kind == MetricsPlan::Kind::Listen)
+            started = startMetricsServer(MetricsServerSetup{plan.listen, std::move(plan.allowed), [&app] {
+                                                                return exposition(metricsFigures(app, nowLocal()));
+                                                            }});
+        if (started) return;
+        setStatus(desktopState(), started.error().text);
+        paintSoon();
+    }
     void runDesktop(App& app, bool background, std::function<void()> afterFirstFrame) override {
         WindowServices services(app);
         vuko::runDesktop(app, background,
@@ -68,6 +89,9 @@ public:
         // The state lives as long as the process: tasks still running when
         // the window has gone keep using it until the process ends.
         App& app = *newApp().release();
+        // As with the quota's keys: what could not be read is corrected and
+        // written back before anything uses it.
+        if (correctMetricsSettings(app.cfg)) (void)saveJSON(settingsPath(app), app.cfg);
         WindowsInstance parts;
         vuko::runInstance(app, background, parts);
     }

@@ -94,6 +94,7 @@ void LiveMonitor::pass() {
         app_.live = std::move(live);
         if (!moved.empty()) {
             addUsage(app_.usage, moved, movedSince, at.wall);
+            addMoved(app_.movedSinceStart, moved);
             usageUnsaved_ = true;
         }
         if (figures) {

@@ -40,6 +40,20 @@ std::vector<AdapterUsage> bytesMoved(const std::vector<Adapter>& now,
     return moved;
 }
 
+void addMoved(std::vector<AdapterUsage>& totals, const std::vector<AdapterUsage>& moved) {
+    for (const AdapterUsage& m : moved) {
+        auto found = std::find_if(totals.begin(), totals.end(),
+                                  [&](const AdapterUsage& t) { return t.Name == m.Name; });
+        if (found == totals.end()) {
+            totals.push_back(m);
+            continue;
+        }
+        found->Received = addBytes(found->Received, m.Received);
+        found->Sent = addBytes(found->Sent, m.Sent);
+    }
+    if (totals.size() > kUsageAdapterLimit) (void)mergeAdapters(totals);
+}
+
 ZonedTime usageStart(const ZonedTime& from, const ZonedTime& to, std::chrono::nanoseconds steady) {
     const Nanos wall = instant(to) - instant(from);
     const Nanos tolerance = std::chrono::duration_cast<std::chrono::nanoseconds>(kClockJumpTolerance).count();

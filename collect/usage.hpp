@@ -25,6 +25,10 @@ std::vector<AdapterUsage> bytesMoved(const std::vector<Adapter>& now,
 void addUsage(TrafficUsage& usage, const std::vector<AdapterUsage>& moved, const ZonedTime& from,
               const ZonedTime& to);
 
+// Adds what moved to running totals by adapter name (saturating); at most
+// kUsageAdapterLimit entries are kept, as mergeAdapters keeps them.
+void addMoved(std::vector<AdapterUsage>& totals, const std::vector<AdapterUsage>& moved);
+
 // A pass whose wall-clock interval exceeds its steady-clock interval by
 // more than this saw the clock set forward (by hand, or a wrong clock set
 // right), not time pass.

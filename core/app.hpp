@@ -45,6 +45,9 @@ struct App {
     std::string scanError;
     std::optional<AuditFailure> auditFailure;
     TrafficUsage usage;     // bytes by local day, added by the monitor
+    // What each adapter moved since the program started, added from the
+    // same deltas as usage, so a restarted adapter never makes it go back.
+    std::vector<AdapterUsage> movedSinceStart;
 
     // What loading the stored files found that the user must hear of, for
     // the status banner of the first frame; set before any task starts,

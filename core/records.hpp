@@ -115,6 +115,9 @@ struct Config {
     double DataLimitGB = 0;  // 0: no quota
     int64_t DataLimitStartDay = 1;
     std::string DataLimitAdapter;  // empty: all adapters
+    // The Prometheus endpoint (metrics/metrics_settings.hpp), read at start.
+    std::string MetricsListen;  // "address:port"; empty: off
+    std::vector<std::string> MetricsAllow;  // IPv4 addresses and CIDR blocks
 };
 
 }  // namespace vuko

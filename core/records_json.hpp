@@ -106,6 +106,8 @@ struct Fields<Config> {
         v("dataLimitGB", c.DataLimitGB);
         v("dataLimitStartDay", c.DataLimitStartDay);
         v("dataLimitAdapter", c.DataLimitAdapter);
+        v("metricsListen", c.MetricsListen);
+        v("metricsAllow", c.MetricsAllow);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "desktop/failure_lines.hpp"
 #include "desktop/palette.hpp"
 #include "desktop/widgets.hpp"
+#include "metrics/metrics_settings.hpp"
 #include "reports/compare.hpp"
 #include "reports/fields.hpp"
 
@@ -18,6 +19,8 @@ namespace {
 
 // A failed audit's line takes this much room at the top of a card.
 constexpr int32_t kFailureLineRoom = 34;
+// The Prometheus endpoint's line, above the closing note.
+constexpr int32_t kMetricsLineRoom = 6;
 
 }  // namespace
 
@@ -138,21 +141,22 @@ void settingsPage(const frameContext& f) {
     sectionTitle(p, f.ui, f.page.x, f.page.y, f.page.w, "Uygulama ayarları", "Windows başlangıcı ve uygulama yönetimi");
 
     const int32_t failureRoom = f.data.auditFailure ? kFailureLineRoom : 0;
-    p.round(f.page.x, 159, f.CW(), 315 + failureRoom, 17, p.colors().card);
+    p.round(f.page.x, 159, f.CW(), 315 + kMetricsLineRoom + failureRoom, 17, p.colors().card);
     label(p, f.ui, 258, 176, W - 296, 30, "Windows ile otomatik başlat", 17, true, p.colors().text);
     label(p, f.ui, 258, 211, W - 296, 25, "Oturum açıldığında uygulama sistem tepsisinde çalışır.", 12,
-           false, p.colors().muted);
+          false, p.colors().muted);
 
     const std::string autostart =
         std::string("Windows başlangıcı: ") + (f.data.cfg.AutoStart ? "Açık" : "Kapalı");
     button(p, f.ui, ToggleAutostart{}, autostart, 258, 255, 280, 43, p.colors().teal);
     button(p, f.ui, StartAudit{}, "Rurozi denetimini yenile", 258, 317, 280, 43, p.colors().accent);
     button(p, f.ui, InstallProgram{}, "Yönetici izniyle kur / güncelle", 258, 386, 300, 43, p.colors().text);
-    label(p, f.ui, 258, 442, W - 311, 19,
+    label(p, f.ui, 258, 436, W - 311, 18, metricsEndpointLine(f.data.cfg), 11, false, p.colors().muted);
+    label(p, f.ui, 258, 454, W - 311, 18,
           "Programı kapatmak için tepsi simgesine sağ tıklayıp “" + std::string(kTrayExitItem) + "”ı seçin.", 11,
           false, p.colors().muted);
     if (f.data.auditFailure)
-        failureText(p, f.ui, 258, 468, W - 311, 24, auditFailureLine(*f.data.auditFailure));
+        failureText(p, f.ui, 258, 468 + kMetricsLineRoom, W - 311, 24, auditFailureLine(*f.data.auditFailure));
 }
 
 }  // namespace vuko

@@ -46,12 +46,12 @@ std::vector<KV> compare(const Snapshot& older, const Snapshot& newer) {
     for (const Software& s : items(newer.Software)) {
         std::string key = softwareKey(s);
         if (!olderKeys.contains(key) && withinList(s, olderCut))
-            out.push_back({"Eklenen/değişen yazılım", softwareText(s)});
+            out.push_back({std::string(kAddedSoftwareKey), softwareText(s)});
         newerKeys.insert(std::move(key));
     }
     for (const Software& s : items(older.Software))
         if (!newerKeys.contains(softwareKey(s)) && withinList(s, newerCut))
-            out.push_back({"Kaldırılan/değişen yazılım", softwareText(s)});
+            out.push_back({std::string(kRemovedSoftwareKey), softwareText(s)});
     return out;
 }
 

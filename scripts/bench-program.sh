@@ -3,7 +3,8 @@
 # painted frame next to a bare window's (median of 7, started in turn), its
 # peak working set, and the CPU it costs while idle,
 # first with the window open, then with it hidden in the tray, then open on
-# the connections page, with the
+# the connections page, then hidden with the Prometheus endpoint on and
+# scraped every 15 s (the scraper outside the measured group), with the
 # adapter script's starts in each idle period (the stand-in logs each run).
 #
 # Two CPU figures for each: the program's own (user + system time of its
@@ -133,5 +134,32 @@ sleep 5
 begin_idle
 sleep "$idle"
 end_idle "window open on the connections page"
+drv tray-command 102 || true
+wineserver -w
+
+# Hidden again, with the Prometheus endpoint on loopback scraped every 15 s
+# as an office's Prometheus would.
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+data="$(winepath -u "$(wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')")/VukoVirivizude/DorvanetAnaliz"
+mkdir -p "$data"
+printf '{"qualityEnabled": false, "metricsListen": "127.0.0.1:%s"}' "$port" >"$data/settings.json"
+wine "$exe" --portable >/dev/null 2>&1 &
+drv wait-window 30 || { echo "no window"; exit 1; }
+for try in $(seq 100); do drv list-windows | grep -q '"Wine System Tray" visible' && break; sleep 0.2; done
+drv close
+sleep 20
+(
+  [ -z "$cgroup" ] || echo "$BASHPID" >/sys/fs/cgroup/cpuacct/tasks
+  while :; do
+    python3 -c 'import sys, urllib.request; urllib.request.urlopen("http://127.0.0.1:%s/metrics" % sys.argv[1], timeout=5).read()' "$port" ||
+      echo "a scrape failed"
+    sleep 15
+  done
+) &
+scraper=$!
+begin_idle
+sleep "$idle"
+end_idle "window hidden, endpoint scraped every 15 s"
+kill "$scraper" 2>/dev/null || true
 drv tray-command 102 || true
 wineserver -w

@@ -20,7 +20,8 @@ packages=(
   wine wine64 xvfb xauth fonts-dejavu-core
 )
 if [ "$purpose" = all ]; then
-  packages+=(g++ libbenchmark-dev imagemagick xdotool python3 python3-markdown)
+  # prometheus brings promtool and the server that scrapes the endpoint in the tests.
+  packages+=(g++ libbenchmark-dev imagemagick xdotool python3 python3-markdown prometheus)
 fi
 
 missing=()

@@ -50,6 +50,39 @@ TEST(BytesMoved, NothingMovedGivesNoEntry) {
     EXPECT_TRUE(bytesMoved({counters("eth0", 10, 5)}, before).empty());
 }
 
+TEST(AddMoved, TotalsSinceStartNeverGoBackWhenAnAdapterRestarts) {
+    std::vector<AdapterUsage> totals;
+    PreviousReadings previous = rememberReadings({counters("eth0", 1000, 500)});
+    // The adapter restarts between the second and third readings: its
+    // counters start again from nearly zero.
+    const std::vector<Adapter> readings[] = {{counters("eth0", 1600, 700), counters("wifi", 1, 1)},
+                                             {counters("eth0", 40, 30), counters("wifi", 11, 6)},
+                                             {counters("eth0", 90, 70), counters("wifi", 21, 6)}};
+    const uint64_t receivedAfter[] = {600, 600, 650};
+    for (size_t i = 0; i < std::size(readings); ++i) {
+        addMoved(totals, bytesMoved(readings[i], previous));
+        previous = rememberReadings(readings[i]);
+        ASSERT_FALSE(totals.empty());
+        EXPECT_EQ(totals[0].Name, "eth0");
+        EXPECT_EQ(totals[0].Received, receivedAfter[i]) << i;
+    }
+    EXPECT_EQ(totals[0].Sent, 200u + 40u);
+    ASSERT_EQ(totals.size(), 2u);
+    EXPECT_EQ(totals[1].Received, 20u);
+    EXPECT_EQ(totals[1].Sent, 5u);
+}
+
+TEST(AddMoved, SaturatesAndStaysBounded) {
+    std::vector<AdapterUsage> totals = {{"eth0", std::numeric_limits<uint64_t>::max() - 1, 0}};
+    addMoved(totals, {{"eth0", 5, 1}});
+    EXPECT_EQ(totals[0].Received, std::numeric_limits<uint64_t>::max());
+    for (int i = 0; i < 100; ++i) addMoved(totals, {{"if" + std::to_string(i), 1, 0}});
+    EXPECT_EQ(totals.size(), kUsageAdapterLimit);
+    uint64_t sum = 0;
+    for (const AdapterUsage& a : totals) sum = addBytes(sum, a.Received);
+    EXPECT_EQ(sum, std::numeric_limits<uint64_t>::max());
+}
+
 TEST(AddUsage, APassWithinOneDayGoesToThatDay) {
     TrafficUsage u;
     addUsage(u, {{"eth0", 1000, 10}}, at(2026, 12, 14, 10, 0, 0), at(2026, 12, 14, 10, 0, 4));

@@ -193,6 +193,29 @@ TEST(SettingsPage, AutostartLabelFollowsTheSetting) {
     }
 }
 
+TEST(SettingsPage, MetricsEndpointLine) {
+    struct Case {
+        std::string listen;
+        std::vector<std::string> allow;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"", {}, "Prometheus ölçüm ucu: kapalı"},
+        {"127.0.0.1:9478", {}, "Prometheus ölçüm ucu: http://127.0.0.1:9478/metrics"},
+        {"192.168.1.5:9478", {"192.168.1.10"}, "Prometheus ölçüm ucu: http://192.168.1.5:9478/metrics"},
+        {"0.0.0.0:9478", {}, "Prometheus ölçüm ucu: açılmadı, izin verilen adres listesi boş"},
+    };
+    for (const Case& c : cases) {
+        Frame f(5);
+        f.app->cfg.MetricsListen = c.listen;
+        f.app->cfg.MetricsAllow = c.allow;
+        f.paint(1230, 805);
+        const auto lines = f.p.texts(c.line);
+        ASSERT_EQ(lines.size(), 1u) << c.listen;
+        EXPECT_EQ(rectOf(lines[0]), (rect{258, 436, 919, 18}));
+    }
+}
+
 TEST(TestOutputLines, SplitsAtLineFeedsWithoutCarriageReturns) {
     using lines = std::vector<std::string>;
     EXPECT_EQ(testOutputLines(false, "a\r\nb\r\n"), (lines{"a", "b", ""}));

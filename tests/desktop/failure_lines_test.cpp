@@ -63,9 +63,9 @@ TEST(SettingsPage, FailedAuditAtTheFootOfTheCard) {
         Frame f(5);
         if (failed) f.app->auditFailure = failureAt(9);
         f.paint(1230, 805);
-        EXPECT_EQ(rectOf(f.rounds(17).at(0)), (rect{238, 159, 964, failed ? 349 : 315}));
+        EXPECT_EQ(rectOf(f.rounds(17).at(0)), (rect{238, 159, 964, failed ? 355 : 321}));
         EXPECT_EQ(f.p.texts(kLine).size(), failed ? 2u : 0u);  // the page's line and the banner
-        if (failed) expectFailureLine(f, kLine, {258, 468, 919, 24});
+        if (failed) expectFailureLine(f, kLine, {258, 474, 919, 24});
     }
 }
 
