@@ -65,7 +65,7 @@ struct pageCase {
 TEST(Elements, WhatEachPageSays) {
     const pageCase pages[] = {
         {Tab::overview,
-         {{Role::staticText, "İndirme"}, {Role::staticText, "TCP oturum"}, {Role::chart, "Canlı ağ trafiği (Mbps)"},
+         {{Role::staticText, "İndirme"}, {Role::staticText, "TCP bağlantısı"}, {Role::chart, "Canlı ağ trafiği (Mbps)"},
           {Role::list, "Adaptör trafik payı"}, {Role::listItem, "Ethernet"}, {Role::listItem, "Wi-Fi"}}},
         {Tab::traffic, {{Role::staticText, "İndirme hızı"}, {Role::pushButton, "Tüm adaptörler"}}},
         {Tab::windowsInfo, {{Role::staticText, "İşlemci"}, {Role::pushButton, "Tam sistem denetimi"}}},
@@ -98,7 +98,7 @@ TEST(Elements, FiguresCarryTheirUnitsAsValues) {
     overview.paint(1230, 805);
     EXPECT_EQ(named(overview.ui, "İndirme", Role::staticText)->value, "50.79 Mbps");
     EXPECT_EQ(named(overview.ui, "İndirme", Role::staticText)->description, "Tüm adaptörler");
-    EXPECT_EQ(named(overview.ui, "TCP oturum", Role::staticText)->value, "87");
+    EXPECT_EQ(named(overview.ui, "TCP bağlantısı", Role::staticText)->value, "87");
     EXPECT_EQ(named(overview.ui, "Canlı ağ trafiği (Mbps)", Role::chart)->value,
               "İndirme en çok 66.56 Mbps, yükleme en çok 8.45 Mbps (son 75 ölçüm)");
     Frame usage(tabIndex(Tab::usage));
