@@ -30,6 +30,27 @@ struct screen {
 
 void nothing(DesktopState&, App&) {}
 
+// The focus ring as the keyboard leaves it, on the element with this key.
+template <const char* key>
+void focused(DesktopState& ui, App&) {
+    ui.focus.key = key;
+    ui.focus.visible = true;
+}
+constexpr char kTabKey[] = "tab:4", kButtonKey[] = "export:csv", kRowKey[] = "connection:2210";
+
+// Windows' "High Contrast Black".
+void highContrast(DesktopState& ui, App&) {
+    ui.highContrast = true;
+    ui.systemColors = {.window = rgb(0, 0, 0),
+                       .windowText = rgb(255, 255, 255),
+                       .highlight = rgb(26, 235, 255),
+                       .highlightText = rgb(0, 0, 0),
+                       .buttonFace = rgb(0, 0, 0),
+                       .buttonText = rgb(255, 255, 255),
+                       .grayText = rgb(63, 242, 63),
+                       .hotLight = rgb(255, 255, 0)};
+}
+
 const screen kScreens[] = {
     {"tab0.png", 0, 1230, 805, nothing},
     {"tab1.png", 1, 1230, 805, nothing},
@@ -55,6 +76,14 @@ const screen kScreens[] = {
     {"traffic-144dpi.png", 1, 1230, 805, nothing, true, 144},
     {"tests-144dpi.png", 3, 1230, 805, nothing, true, 144},
     {"overview-770x580-144dpi.png", 0, 770, 580, nothing, true, 144},
+    {"focus-tab.png", 4, 1230, 805, focused<kTabKey>},
+    {"focus-button.png", 4, 1230, 805, focused<kButtonKey>},
+    {"focus-row.png", tabIndex(Tab::connections), 1230, 805, focused<kRowKey>},
+    {"focus-tab-144dpi.png", 4, 1230, 805, focused<kTabKey>, true, 144},
+    {"focus-button-144dpi.png", 4, 1230, 805, focused<kButtonKey>, true, 144},
+    {"focus-row-144dpi.png", tabIndex(Tab::connections), 1230, 805, focused<kRowKey>, true, 144},
+    {"overview-high-contrast.png", 0, 1230, 805, highContrast},
+    {"reports-high-contrast.png", 4, 1230, 805, highContrast},
     {"connections-details.png", tabIndex(Tab::connections), 1230, 805,
      [](DesktopState& ui, App&) { ui.connections.selectedPid = 7124; }},
     {"connections-details-770x580-144dpi.png", tabIndex(Tab::connections), 770, 580,

@@ -31,6 +31,9 @@ std::unique_ptr<offscreenBitmap> paintFrame(const frameShot& shot, DesktopState&
     const iconHandle icon = shot.programIcon ? asIconHandle(programIcon(scale.length(kHeaderIconSize))) : 0;
     {
         std::lock_guard lock(ui.uiMu);
+        // The palette the window would paint with (high contrast or not).
+        const Palette palette = ui.palette();
+        p.setColors(palette);
         drawScreen(p, shot.W, shot.H, ui, app, icon);
     }
     if (over) over(p);
