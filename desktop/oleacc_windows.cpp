@@ -19,6 +19,7 @@ const OleAcc& oleAcc() {
         load(module, "LresultFromObject", f.lresultFromObject);
         load(module, "CreateStdAccessibleObject", f.createStdAccessibleObject);
         load(module, "AccessibleObjectFromWindow", f.accessibleObjectFromWindow);
+        load(module, "ObjectFromLresult", f.objectFromLresult);
         return f;
     }();
     return functions;

@@ -17,6 +17,7 @@ struct OleAcc {
     LRESULT(WINAPI* lresultFromObject)(REFIID, WPARAM, LPUNKNOWN) = nullptr;
     HRESULT(WINAPI* createStdAccessibleObject)(HWND, LONG, REFIID, void**) = nullptr;
     HRESULT(WINAPI* accessibleObjectFromWindow)(HWND, DWORD, REFIID, void**) = nullptr;
+    HRESULT(WINAPI* objectFromLresult)(LRESULT, REFIID, WPARAM, void**) = nullptr;
 
     bool loaded() const { return lresultFromObject && createStdAccessibleObject && accessibleObjectFromWindow; }
 };
