@@ -55,7 +55,7 @@ TEST(DashboardWindow, APartialRepaintAfterAChangeDrawsTheWholeNewFrame) {
             // As another task changes what the frame shows, before any
             // refresh has looked at it.
             std::lock_guard lock(ui.uiMu);
-            ui.activeTab = tab;
+            ui.activeTab = *tabAt(tab);
         }
         RECT corner{0, 0, 8, 8};
         RedrawWindow(window, &corner, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
