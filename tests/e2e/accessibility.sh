@@ -41,11 +41,11 @@ card_value() { tree_rows | awk -F'\t' -v n="$1" '$5 == n { print $6; exit }'; }
 figures() {
   [[ "$(card_value İndirme)" =~ ^[0-9]+[.,][0-9]+\ Mbps$ ]] && [[ "$(card_value Yükleme)" =~ ^[0-9]+[.,][0-9]+\ Mbps$ ]] &&
     [[ "$(card_value "Bağlı ağ")" =~ ^[0-9]+$ ]] &&
-    [[ "$(card_value "TCP oturum")$(card_value RAM)" =~ [0-9] ]]
+    [[ "$(card_value "TCP bağlantısı")$(card_value RAM)" =~ [0-9] ]]
 }
 wait_for 20 figures ||
-  fail "the cards' values: İndirme \"$(card_value İndirme)\", Yükleme \"$(card_value Yükleme)\", Bağlı ağ \"$(card_value "Bağlı ağ")\", TCP oturum \"$(card_value "TCP oturum")\", RAM \"$(card_value RAM)\""
-pass "cards: İndirme $(card_value İndirme), Yükleme $(card_value Yükleme), Bağlı ağ $(card_value "Bağlı ağ"), TCP oturum/RAM $(card_value "TCP oturum")$(card_value RAM)"
+  fail "the cards' values: İndirme \"$(card_value İndirme)\", Yükleme \"$(card_value Yükleme)\", Bağlı ağ \"$(card_value "Bağlı ağ")\", TCP bağlantısı \"$(card_value "TCP bağlantısı")\", RAM \"$(card_value RAM)\""
+pass "cards: İndirme $(card_value İndirme), Yükleme $(card_value Yükleme), Bağlı ağ $(card_value "Bağlı ağ"), TCP bağlantısı/RAM $(card_value "TCP bağlantısı")$(card_value RAM)"
 
 # A tab's default action switches the page.
 drv press "${TAB_NAMES[1]}" pagetab || fail "no default action on ${TAB_NAMES[1]}"

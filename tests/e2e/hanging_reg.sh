@@ -14,9 +14,11 @@ start_product --portable
 drv wait-window 30 || fail "no dashboard window"
 data=$(data_dir)
 click_tab 5
+# From the click: the driver's last call on the accessible object waits
+# while the window's thread waits for reg.exe, so it returns late.
+started=$SECONDS
 drv clickname "Windows başlangıcı: Kapalı" pushbutton || fail "autostart"
 wait_for 30 test -f "$marker" || fail "reg.exe was not started"
-started=$SECONDS
 
 # While reg.exe hangs: black paint over the window is painted over again.
 wine "$hang/reg.exe" scribble || fail "could not paint over the window"

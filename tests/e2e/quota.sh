@@ -86,12 +86,14 @@ wait_for 5 form_open || fail "the quota form's boxes are not shown: $(drv edit-r
 drv set-text 2 "64 GB" || fail "set-text on the limit box"
 # The refusal line is read out (EVENT_SYSTEM_ALERT) with its text.
 events="$E2E_DIR/events.log"
-drv events 8 >"$events" &
+# Straight to the file: the driver flushes each line, a pipe would hold them.
+wine "$VUKO_DRIVER" events 8 >"$events" 2>>"$E2E_DIR/driver.log" &
 watcher=$!
 wait_for 5 grep -q '^watching' "$events" || fail "no event hook"
 drv keys enter || fail "Enter"
-wait_for 5 grep -q '^alert	.' "$events" || fail "no alert event for the refusal: $(cat "$events")"
-refusal=$(grep -m1 '^alert	' "$events" | cut -f2)
+alert_heard() { tr -d '\r' <"$events" | grep -q '^alert	.'; }
+wait_for 5 alert_heard || fail "no alert event for the refusal: $(cat "$events")"
+refusal=$(tr -d '\r' <"$events" | grep -m1 '^alert	' | cut -f2)
 # The refusal is drawn by the handler that would have saved: once it shows,
 # the form and settings.json are as that handler left them.
 refused() {
