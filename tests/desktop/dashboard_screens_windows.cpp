@@ -166,7 +166,7 @@ int run() {
             return 1;
         }
         const bool guarded = s.W < kMinClientWidth || s.H < kMinClientHeight;
-        const bool painted = looksPainted(*bmp, guarded);
+        const bool painted = looksPainted(*bmp, guarded, ui.palette());
         const bool written = writePng(s.file, *bmp);
         std::printf("%-28s %dx%d %s%s\n", s.file.c_str(), int(bmp->width()), int(bmp->height()),
                     painted ? "ok" : "NOT PAINTED", written ? "" : ", NOT WRITTEN");

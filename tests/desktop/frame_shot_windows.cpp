@@ -41,10 +41,10 @@ std::unique_ptr<offscreenBitmap> paintFrame(const frameShot& shot, DesktopState&
     return bmp;
 }
 
-bool looksPainted(const offscreenBitmap& bmp, bool guarded) {
-    if (guarded) return bmp.pixel(2, 2) == normalPalette().page;
-    return bmp.pixel(bmp.width() - 2, 2) == normalPalette().card && bmp.pixel(5, bmp.height() - 5) == normalPalette().sidebar &&
-           bmp.countOther(238, 150, bmp.width() - 266, 200, normalPalette().page) > 1000;
+bool looksPainted(const offscreenBitmap& bmp, bool guarded, const Palette& colors) {
+    if (guarded) return bmp.pixel(2, 2) == colors.page;
+    return bmp.pixel(bmp.width() - 2, 2) == colors.card && bmp.pixel(5, bmp.height() - 5) == colors.sidebar &&
+           bmp.countOther(238, 150, bmp.width() - 266, 200, colors.page) > 1000;
 }
 
 bool writePng(const std::string& name, const offscreenBitmap& bmp) {

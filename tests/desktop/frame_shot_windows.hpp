@@ -30,7 +30,7 @@ std::unique_ptr<offscreenBitmap> paintFrame(const frameShot& shot, DesktopState&
 // A frame that painted at all shows the header band, the sidebar and at
 // least one card on the page background; a guarded one (a client area below
 // the smallest) only the page colour.
-bool looksPainted(const offscreenBitmap& bmp, bool guarded);
+bool looksPainted(const offscreenBitmap& bmp, bool guarded, const Palette& colors = normalPalette());
 
 bool writePng(const std::string& name, const offscreenBitmap& bmp);
 
