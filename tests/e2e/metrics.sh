@@ -54,7 +54,7 @@ for pid in filter(str.isdigit, os.listdir("/proc")):
         print(pid)
 PY
 }
-product_pid() { session_pids "$(basename "$VUKO_EXE")" | head -1; }
+product_pid() { session_pids "$(basename "$VUKO_EXE")" | sed -n 1p; }
 
 # Ports on which a process of the session listens (TCP, IPv4 and IPv6).
 session_listening_ports() {
