@@ -51,8 +51,11 @@ if run windows-build bash -c 'cmake --preset windows >/dev/null && cmake --build
   # ends 3 s after the test, in each test. No test is ever run twice.
   export VUKO_WINE_TEMPLATE="$root/build/windows/e2e-wine-template"
   run windows-tests xvfb-run -a -s '-screen 0 1600x1000x24' bash -c '
+    # The check that made the prefix leaves its server running for 3 s, and
+    # `wineserver -p` refuses to start beside a running one.
     "$1/scripts/wine-prefix.sh" --template "$VUKO_WINE_TEMPLATE" && "$1/scripts/wine-prefix.sh" &&
-      wineserver -p && wine cmd /c exit 0 >/dev/null 2>&1 </dev/null || exit 1
+      wineserver -w && wineserver -p && wine cmd /c exit 0 >/dev/null 2>&1 </dev/null ||
+      { echo "the Wine prefix for the Windows tests could not be made" >&2; exit 1; }
     ctest --preset windows -j2; rc=$?
     wineserver -k; exit "$rc"' _ "$root"
 fi
