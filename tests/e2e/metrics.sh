@@ -100,6 +100,9 @@ wait_product_exit 15 || fail "the program did not end"
 before=$(usage_today "$usage")
 
 # --- 2. A real Prometheus scrapes the program -------------------------------
+# The stand-in lists a loopback adapter only once it has counted bytes, and
+# the program takes its adapter list at start: move a few bytes first.
+python3 -c 'import socket; s = socket.create_server(("127.0.0.1", 0)); c = socket.create_connection(s.getsockname()); c.sendall(b"x" * 4096)'
 write_settings "127.0.0.1:$port"
 start_product --portable
 drv wait-window 30 || fail "no dashboard window with the endpoint on"
