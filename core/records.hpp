@@ -118,6 +118,11 @@ struct Config {
     // The Prometheus endpoint (metrics/metrics_settings.hpp), read at start.
     std::string MetricsListen;  // "address:port"; empty: off
     std::vector<std::string> MetricsAllow;  // IPv4 addresses and CIDR blocks
+    // Connection quality (quality/quality_settings.hpp).
+    bool QualityEnabled = true;
+    int64_t QualityIntervalSeconds = 2;
+    std::string QualityHost = "1.1.1.1";  // an IPv4 address or a name
+    std::string QualityGateway;           // empty: the default gateway
 };
 
 }  // namespace vuko

@@ -108,6 +108,10 @@ struct Fields<Config> {
         v("dataLimitAdapter", c.DataLimitAdapter);
         v("metricsListen", c.MetricsListen);
         v("metricsAllow", c.MetricsAllow);
+        v("qualityEnabled", c.QualityEnabled);
+        v("qualityIntervalSeconds", c.QualityIntervalSeconds);
+        v("qualityHost", c.QualityHost);
+        v("qualityGateway", c.QualityGateway);
     }
 };
 
