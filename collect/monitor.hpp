@@ -39,6 +39,9 @@ struct LiveFigures {
     double upMbps = 0;
     uint64_t todayBytes = 0;  // received and sent today, all adapters
     std::optional<uint64_t> quotaPercent;  // of the data quota used, whole; none without a quota
+    // " · Ping 23 ms" or " · İnternet yok" from the connection-quality
+    // watch, added by the program's entry; empty without one.
+    std::string qualityTip;
 };
 using FiguresNotifier = std::function<void(const LiveFigures&)>;
 

@@ -41,6 +41,11 @@ struct keyOf {
         return "connections:scroll:" + std::to_string(c.rows);
     }
     std::string operator()(const CopyConnections&) const { return "connections:copy"; }
+    std::string operator()(const CopyOutages&) const { return "quality:copy"; }
+    std::string operator()(const ChooseReportPeriod& c) const {
+        return c.period == quality::ReportPeriod::thisMonth ? "quality:period:month" : "quality:period:30days";
+    }
+    std::string operator()(const SaveQualityReport&) const { return "quality:report"; }
     std::string operator()(const HideWindow&) const { return "hide"; }
 };
 

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "desktop/tabs.hpp"
+#include "quality/quality_report.hpp"
 
 namespace vuko {
 
@@ -70,6 +71,18 @@ struct ScrollConnections {
 struct CopyConnections {
     bool operator==(const CopyConnections&) const = default;
 };
+// The connection-quality page: the outage list to the clipboard, the
+// report's period, and the report written.
+struct CopyOutages {
+    bool operator==(const CopyOutages&) const = default;
+};
+struct ChooseReportPeriod {
+    quality::ReportPeriod period;
+    bool operator==(const ChooseReportPeriod&) const = default;
+};
+struct SaveQualityReport {
+    bool operator==(const SaveQualityReport&) const = default;
+};
 // Esc: the window goes to the tray, as closing it does.
 struct HideWindow {
     bool operator==(const HideWindow&) const = default;
@@ -77,7 +90,8 @@ struct HideWindow {
 
 using Command = std::variant<SelectTab, SelectAdapter, StartAudit, InstallProgram, ToggleAutostart, ExportReport,
                              OpenReportsFolder, RunNetworkTest, OpenQuotaForm, CloseQuotaForm, SaveQuota,
-                             ChooseQuotaAdapter, SelectConnection, ScrollConnections, CopyConnections, HideWindow>;
+                             ChooseQuotaAdapter, SelectConnection, ScrollConnections, CopyConnections, CopyOutages, ChooseReportPeriod,
+                             SaveQualityReport, HideWindow>;
 
 std::string_view reportKindName(ReportKind kind);      // "html", "csv", "json"
 std::string_view networkTestName(NetworkTestKind kind);  // "ping", "dns", "trace", "port"

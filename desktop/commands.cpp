@@ -7,6 +7,7 @@
 #include "core/text.hpp"
 #include "desktop/connections_commands.hpp"
 #include "desktop/frame.hpp"
+#include "desktop/quality_commands.hpp"
 #include "desktop/quota_commands.hpp"
 #include "diagnostics/diag.hpp"
 
@@ -124,6 +125,9 @@ struct commandRunner {
     void operator()(const SelectConnection& c) { selectConnection(c.pid, ui, s); }
     void operator()(const ScrollConnections& c) { scrollConnections(c.rows, ui, s); }
     void operator()(const CopyConnections&) { copyConnections(ui, s); }
+    void operator()(const CopyOutages&) { copyOutages(ui, s); }
+    void operator()(const ChooseReportPeriod& c) { chooseReportPeriod(c.period, ui, s); }
+    void operator()(const SaveQualityReport&) { saveQualityReport(ui, s); }
     void operator()(const HideWindow&) { s.hideWindow(); }
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "desktop/focus.hpp"
 #include "desktop/palette.hpp"
 #include "desktop/tabs.hpp"
+#include "probe/quality_monitor.hpp"
+#include "quality/quality_report.hpp"
 
 namespace vuko {
 
@@ -69,6 +72,10 @@ struct DesktopState {
     // list and clientWidth are in logical pixels (96 per inch).
     int32_t dpi = kLogicalDpi;
     ConnectionsPageState connections;
+    // The connection-quality watch, set before the window exists; null
+    // where none runs. Its figures are read only while its page is shown.
+    std::shared_ptr<const QualityMonitor> qualityMonitor;
+    quality::ReportPeriod qualityReportPeriod = quality::ReportPeriod::thisMonth;
     // Counted up when another task changes what a frame shows (a network
     // test's output), as App::changes is for the App.
     uint64_t changes = 0;

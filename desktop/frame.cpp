@@ -9,6 +9,7 @@
 #include "desktop/frame_data.hpp"
 #include "desktop/live_pages.hpp"
 #include "desktop/palette.hpp"
+#include "desktop/quality_page.hpp"
 #include "desktop/text_format.hpp"
 #include "desktop/usage_page.hpp"
 
@@ -45,10 +46,10 @@ void sidebar(painter& p, int32_t H, DesktopState& ui) {
         const bool active = ui.activeTab == tab.tab;
         if (active) {
             p.round(11, y, 188, kTabHeight, 12, c.navActive);
-            p.round(13, y + 9, 4, 30, 2, c.activeTabMark);
+            p.round(13, y + (kTabHeight - kTabMarkHeight) / 2, 4, kTabMarkHeight, 2, c.activeTabMark);
         }
-        p.text(30, y, 25, 48, tab.glyph, 18, true, active ? c.activeTabMark : c.tabGlyph);
-        p.text(60, y, 130, 48, tab.label, 13, active, active ? c.onAccent : c.tabInactive);
+        p.text(30, y, 25, kTabHeight, tab.glyph, 18, true, active ? c.activeTabMark : c.tabGlyph);
+        p.text(60, y, 130, kTabHeight, tab.label, 13, active, active ? c.onAccent : c.tabInactive);
         addTarget(ui.elements, Role::pageTab, std::string(tab.label), {11, y, 188, kTabHeight},
                   SelectTab{tab.tab}, active);
     }
@@ -84,6 +85,7 @@ void pageBody(const frameContext& f) {
         case Tab::settings: settingsPage(f); break;
         case Tab::usage: usagePage(f); break;
         case Tab::connections: connectionsPage(f); break;
+        case Tab::quality: qualityPage(f); break;
     }
 }
 

@@ -21,9 +21,11 @@ inline constexpr int32_t kHeaderIconSize = 48;
 
 // The sidebar's tab rows: their pitch keeps 59 logical pixels where the
 // client height allows, and closes up evenly, not below 48, where it does
-// not. Tabs are 48 tall.
+// not, so nine fit at 580 with a gap of 4. Tabs are 44 tall, the shown
+// tab's marker centred on its row.
 inline constexpr int32_t kTabTop = 144;
-inline constexpr int32_t kTabHeight = 48;
+inline constexpr int32_t kTabHeight = 44;
+inline constexpr int32_t kTabMarkHeight = 30;
 int32_t tabPitch(int32_t H);
 inline int32_t tabTop(int32_t tab, int32_t H) { return kTabTop + tabPitch(H) * tab; }
 

@@ -50,6 +50,10 @@ frameData copyFrameData(const App& app, const DesktopState& ui) {
     d.base = app.base;
     d.loadNotice = app.loadNotice;  // set before any task, read without the lock
     d.totals = totalsOf(d.live.Adapters);
+    if (ui.activeTab == Tab::quality) {
+        // Off until a watch exists: the page then says so.
+        d.quality = ui.qualityMonitor ? ui.qualityMonitor->view() : quality::QualityView{};
+    }
     return d;
 }
 

@@ -14,6 +14,7 @@
 #include "desktop/dpi_scale.hpp"
 #include "desktop/painter.hpp"
 #include "desktop/usage_view.hpp"
+#include "quality/quality.hpp"
 
 namespace vuko {
 
@@ -53,6 +54,8 @@ struct frameData {
     // The data quota's cycle, from the same days; only on that page, and
     // only when a quota is set.
     std::optional<QuotaStatus> quota;
+    // Only while the connection-quality page is shown.
+    std::optional<quality::QualityView> quality;
 };
 
 // Takes the App's reader lock only while copying. ui (uiMu held) tells

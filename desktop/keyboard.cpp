@@ -15,8 +15,10 @@ std::optional<Command> keyCommand(const keyPress& k, Tab activeTab) {
         for (const uint32_t first : {kDigit1, kNumpad1})
             if (k.key >= first && k.key < first + kTabCount) return SelectTab{*tabAt(k.key - first)};
         if (k.key == kTab) return SelectTab{tabAfter(activeTab, k.shift ? -1 : 1)};
-        if (k.key == kKeyC && !k.shift && activeTab == Tab::connections && k.focus == keyFocus::window)
-            return CopyConnections{};
+        if (k.key == kKeyC && !k.shift && k.focus == keyFocus::window) {
+            if (activeTab == Tab::connections) return CopyConnections{};
+            if (activeTab == Tab::quality) return CopyOutages{};
+        }
         return std::nullopt;
     }
     if (k.key == kEscape && !k.shift) return k.quotaFormShown ? Command{CloseQuotaForm{}} : Command{HideWindow{}};

@@ -22,8 +22,8 @@ struct keyPress {
     bool quotaFormShown = false;  // Esc closes it instead of hiding the window
 };
 
-// The command a key stands for (Ctrl+1…8, Ctrl+Tab, Esc, Enter in an edit
-// box, Ctrl+C on the connections page), or none.
+// The command a key stands for (Ctrl+1…9, Ctrl+Tab, Esc, Enter in an edit
+// box, Ctrl+C on the connections and quality pages), or none.
 std::optional<Command> keyCommand(const keyPress& k, Tab activeTab);
 
 enum class focusKey {

@@ -16,6 +16,7 @@ FrameInputs frameInputs(const DesktopState& ui, const App& app, int32_t width, i
     in.uiChanges = ui.changes;
     in.appChanges = app.changes.load(std::memory_order_acquire);
     if (pageShowsLiveFigures(ui.activeTab)) in.liveChanges = app.liveChanges.load(std::memory_order_acquire);
+    if (ui.activeTab == Tab::quality && ui.qualityMonitor) in.qualityChanges = ui.qualityMonitor->changes();
     return in;
 }
 

@@ -1,7 +1,7 @@
 // Whether the frame on screen is still current. The window paints a whole
 // frame from state, but only when something the frame shows has changed:
 // the page, the client size, the DPI, the App's state, the live figures of
-// a page that shows them, or desktop state changed by another task.
+// a page that shows them, the probe rounds on the quality page, or desktop state changed by another task.
 // Commands that change what is shown ask for a paint themselves.
 #pragma once
 
@@ -21,6 +21,7 @@ struct FrameInputs {
     uint64_t uiChanges = 0;
     uint64_t appChanges = 0;
     uint64_t liveChanges = 0;  // 0 on pages without live figures
+    uint64_t qualityChanges = 0;  // probe rounds; only on the quality page
 
     bool operator==(const FrameInputs&) const = default;
 };

@@ -1,5 +1,5 @@
 // The dashboard's pages, named once: the sidebar lists them in this order,
-// Ctrl+1…8 select them, and everything else refers to a page by its name.
+// Ctrl+1…9 select them, and everything else refers to a page by its name.
 #pragma once
 
 #include <array>
@@ -18,9 +18,10 @@ enum class Tab : int32_t {
     settings,
     usage,
     connections,
+    quality,
 };
 
-inline constexpr int32_t kTabCount = 8;
+inline constexpr int32_t kTabCount = 9;
 
 struct TabLabel {
     Tab tab;
@@ -37,6 +38,8 @@ inline constexpr std::array<TabLabel, kTabCount> kSidebarTabs{{
     {Tab::settings, "⚙", "Ayarlar"},
     {Tab::usage, "⇅", "Veri Kullanımı"},
     {Tab::connections, "⇄", "Bağlantılar"},
+    // In the fonts' common core (WGL4), so Segoe UI and DejaVu Sans both draw it.
+    {Tab::quality, "≈", "İnternet Kalitesi"},
 }};
 
 constexpr int32_t tabIndex(Tab t) { return static_cast<int32_t>(t); }

@@ -11,6 +11,7 @@
 #include "core/records.hpp"
 #include "core/result.hpp"
 #include "desktop/command.hpp"
+#include "quality/quality_report.hpp"
 
 namespace vuko {
 
@@ -32,6 +33,9 @@ public:
     virtual Status setStartup(bool enabled) = 0;
     virtual Status saveSettings(const Config& cfg) = 0;
     virtual Result<std::string> exportReport(ReportKind kind) = 0;
+    // Writes the connection-quality report of the period and its outages'
+    // CSV to the reports folder; the HTML file's path.
+    virtual Result<std::string> saveQualityReport(quality::ReportPeriod period) = 0;
     virtual void openFolder(const std::string& path) = 0;
     virtual void message(std::string_view title, std::string_view text) = 0;
     // Runs the test on a task of its own; when it ends, its output goes to

@@ -98,27 +98,6 @@ seriesValues seriesOf(const trafficPoint& point, bool packets) {
 
 constexpr int32_t kTextGap = 10;  // between two texts on one line
 
-// The title, and the scale label on the same line when both fit, else on a
-// line of its own under the title, else not at all.
-void chartHeading(painter& p, int32_t x, int32_t y, int32_t w, std::string_view title,
-                  const std::string* peak) {
-    const int32_t right = x + w - 20;
-    if (!peak) {
-        p.text(x + 20, y + 12, w - 30, 24, title, 15, true, p.colors().text);
-        return;
-    }
-    const int32_t labelW = p.measure(*peak, 10, false);
-    const int32_t titleW = p.measure(title, 15, true);
-    const int32_t labelX = std::min(x + w - 135, right - labelW);
-    if (x + 20 + titleW + kTextGap <= labelX) {
-        p.text(x + 20, y + 12, labelX - kTextGap - x - 20, 24, title, 15, true, p.colors().text);
-        p.wholeText(labelX, y + 15, labelW, 19, *peak, 10, false, p.colors().muted);
-        return;
-    }
-    p.text(x + 20, y + 12, w - 30, 24, title, 15, true, p.colors().text);
-    if (labelW <= w - 40) p.wholeText(right - labelW, y + 36, labelW, 16, *peak, 10, false, p.colors().muted);
-}
-
 // The legend along the bottom: the two series, then the time label. What
 // does not fit is left out, the time label first.
 void chartLegend(painter& p, int32_t x, int32_t w, int32_t yb) {
@@ -145,6 +124,27 @@ void chartLegend(painter& p, int32_t x, int32_t w, int32_t yb) {
 }
 
 }  // namespace
+
+// The title, and the scale label on the same line when both fit, else on a
+// line of its own under the title, else not at all.
+void chartHeading(painter& p, int32_t x, int32_t y, int32_t w, std::string_view title,
+                  const std::string* peak) {
+    const int32_t right = x + w - 20;
+    if (!peak) {
+        p.text(x + 20, y + 12, w - 30, 24, title, 15, true, p.colors().text);
+        return;
+    }
+    const int32_t labelW = p.measure(*peak, 10, false);
+    const int32_t titleW = p.measure(title, 15, true);
+    const int32_t labelX = std::min(x + w - 135, right - labelW);
+    if (x + 20 + titleW + kTextGap <= labelX) {
+        p.text(x + 20, y + 12, labelX - kTextGap - x - 20, 24, title, 15, true, p.colors().text);
+        p.wholeText(labelX, y + 15, labelW, 19, *peak, 10, false, p.colors().muted);
+        return;
+    }
+    p.text(x + 20, y + 12, w - 30, 24, title, 15, true, p.colors().text);
+    if (labelW <= w - 40) p.wholeText(right - labelW, y + 36, labelW, 16, *peak, 10, false, p.colors().muted);
+}
 
 std::string chartSummary(const std::vector<trafficPoint>& points, bool packets) {
     if (points.size() < 2) return "Canlı ağ ölçümleri toplanıyor…";

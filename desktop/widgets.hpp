@@ -56,6 +56,10 @@ std::string chartSummary(const std::vector<trafficPoint>& points, bool packets);
 void chart(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, int32_t h,
            const std::vector<trafficPoint>& points, std::string_view title);
 
+// A chart card's title, with its scale label beside it where both fit,
+// under it where they do not (peak null: the title alone).
+void chartHeading(painter& p, int32_t x, int32_t y, int32_t w, std::string_view title, const std::string* peak);
+
 // A line drawn in dashes; phase carries the pattern from one segment to the
 // next, so a polyline dashes evenly.
 void dashedLine(painter& p, int32_t x1, int32_t y1, int32_t x2, int32_t y2, colorRef colour, int32_t width,

@@ -128,6 +128,22 @@ std::string exposition(const MetricsFigures& f) {
              "Programs removed or changed between the last two audits.",
              audit ? audit->programsRemoved : std::nullopt);
 
+    if (f.quality) {
+        const QualityMetrics& q = *f.quality;
+        w.family("vuko_probe_sent_total", "counter", "Echo requests sent to the target since the program started.");
+        for (const ProbeMetrics& p : q.probes) w.sample(p.sent, {{"target", p.target}});
+        w.family("vuko_probe_lost_total", "counter",
+                 "Echo requests to the target left unanswered within 1 s since the program started.");
+        for (const ProbeMetrics& p : q.probes) w.sample(p.lost, {{"target", p.target}});
+        w.family("vuko_probe_rtt_seconds", "gauge", "The target's average round trip over the last minute.");
+        for (const ProbeMetrics& p : q.probes)
+            if (p.rttSeconds) w.sample(*p.rttSeconds, {{"target", p.target}});
+        w.single("vuko_outage_active", "gauge", "1 while the internet host does not answer (an outage), else 0.",
+                 std::optional(q.outageActive));
+        w.single("vuko_outages_total", "counter", "Outages that began since the program started.",
+                 std::optional(q.outagesTotal));
+    }
+
     w.family("vuko_build_info", "gauge", "Always 1; the program's version and the computer's name as labels.");
     w.sample(true, {{"version", f.version}, {"computer", f.computer}});
     return out;

@@ -25,9 +25,20 @@ struct AuditMetrics {
     std::optional<uint64_t> programsRemoved;
 };
 
-// Plain figures, each absent when the program does not hold it yet. The
-// connection-quality figures (probes, outages) join here as fields of
-// their own, and exposition() writes their families.
+// One probe target of the connection-quality watch.
+struct ProbeMetrics {
+    std::string target;  // "gateway" or "internet"
+    uint64_t sent = 0, lost = 0;  // since the program started
+    std::optional<double> rttSeconds;  // the last minute's average
+};
+
+struct QualityMetrics {
+    std::vector<ProbeMetrics> probes;
+    bool outageActive = false;
+    uint64_t outagesTotal = 0;  // since the program started
+};
+
+// Plain figures, each absent when the program does not hold it yet.
 struct MetricsFigures {
     std::optional<double> cpuRatio;  // 0..1
     std::optional<uint64_t> memoryUsedBytes;
@@ -39,6 +50,7 @@ struct MetricsFigures {
     std::optional<uint64_t> quotaLimitBytes;  // none without a quota
     std::optional<uint64_t> quotaUsedBytes;
     std::optional<AuditMetrics> lastAudit;
+    std::optional<QualityMetrics> quality;  // none while the watch is off
     std::string version;
     std::string computer;
 };

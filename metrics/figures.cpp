@@ -111,4 +111,21 @@ MetricsFigures metricsFigures(const App& app, const ZonedTime& now) {
     return f;
 }
 
+std::optional<QualityMetrics> qualityMetrics(const quality::QualityView& view) {
+    if (view.state == quality::QualityState::off) return std::nullopt;
+    QualityMetrics q;
+    for (const quality::Target t : {quality::Target::gateway, quality::Target::internet}) {
+        const quality::TargetFigures& figures = view.targets[quality::targetIndex(t)];
+        ProbeMetrics probe;
+        probe.target = t == quality::Target::gateway ? "gateway" : "internet";
+        probe.sent = figures.sentSinceStart;
+        probe.lost = figures.lostSinceStart;
+        if (figures.lastMinute.avgMs) probe.rttSeconds = *figures.lastMinute.avgMs / 1000.0;
+        q.probes.push_back(std::move(probe));
+    }
+    q.outageActive = view.outageActive;
+    q.outagesTotal = view.outagesSinceStart;
+    return q;
+}
+
 }  // namespace vuko

@@ -40,12 +40,14 @@ void copyUTF16(char16_t* buffer, size_t units, std::string_view text) {
     std::fill(buffer + n, buffer + units, u'\0');
 }
 
-std::string trayTip(double downMbps, double upMbps, uint64_t todayBytes, std::optional<uint64_t> quotaPercent) {
+std::string trayTip(double downMbps, double upMbps, uint64_t todayBytes, std::optional<uint64_t> quotaPercent,
+                    std::string_view qualityTip) {
     const std::string rates = formatText("↓ %.1f Mbps ↑ %.1f Mbps", downMbps, upMbps);
     const std::string today = " · Bugün " + byteSizeText(todayBytes);
     const std::string name(kTrayTipName);
     const std::string quota = quotaPercent ? " · Kota " + quotaPercentText(*quotaPercent) : std::string();
-    for (const std::string& tip : {name + "\n" + rates + today + quota, name + "\n" + rates + today,
+    for (const std::string& tip : {name + "\n" + rates + today + quota + std::string(qualityTip),
+                                   name + "\n" + rates + today + quota, name + "\n" + rates + today,
                                    name + "\n" + rates})
         if (toUtf16(tip).size() <= kTrayTipUnits) return tip;
     return name;

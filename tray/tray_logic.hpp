@@ -32,12 +32,13 @@ inline constexpr std::string_view kTrayTipName = "Vuko Ruzedivoru Ağ ve Rurozi 
 inline constexpr size_t kTrayTipUnits = 127;
 
 // The tip with live figures: the name, then "↓ 12.4 Mbps ↑ 1.1 Mbps · Bugün
-// 1.2 GB" on a line of its own, and " · Kota %82" when a data quota is set
-// (quotaPercent: whole percents used). A part that would not fit the tip is
-// left out whole, never cut: the quota first, then today's total, then the
-// rates.
+// 1.2 GB" on a line of its own, " · Kota %82" when a data quota is set
+// (quotaPercent: whole percents used) and the connection quality's
+// " · Ping 23 ms" at the end. A part that would not fit the tip is left out
+// whole, never cut: the quality first, then the quota, then today's total,
+// then the rates.
 std::string trayTip(double downMbps, double upMbps, uint64_t todayBytes,
-                    std::optional<uint64_t> quotaPercent = std::nullopt);
+                    std::optional<uint64_t> quotaPercent = std::nullopt, std::string_view qualityTip = {});
 
 // Writes text as UTF-16 into buffer of `units` units, cut so that the last
 // unit is always the terminating zero.

@@ -180,7 +180,8 @@ void notifyTray(std::string_view title, std::string_view text) {
 }
 
 void showTrayFigures(const LiveFigures& figures) {
-    const std::string tip = trayTip(figures.downMbps, figures.upMbps, figures.todayBytes, figures.quotaPercent);
+    const std::string tip = trayTip(figures.downMbps, figures.upMbps, figures.todayBytes, figures.quotaPercent,
+                                    figures.qualityTip);
     std::lock_guard lock(trayMu);
     const bool changed = tip != tipText;
     tipText = tip;

@@ -83,6 +83,24 @@ TEST(TrayTip, TheQuotaFollowsTodayInWholePercentsAndIsTheFirstToGo) {
     EXPECT_TRUE(quotaAloneLeftOut);
 }
 
+TEST(TrayTip, TheConnectionQualityEndsTheTipAndGoesBeforeTheQuota) {
+    EXPECT_EQ(trayTip(12.44, 1.06, 1288490189, 82, " · Ping 23 ms"),
+              "Vuko Ruzedivoru Ağ ve Rurozi Zirazu\n↓ 12.4 Mbps ↑ 1.1 Mbps · Bugün 1.2 GB · Kota %82 · Ping 23 ms");
+    EXPECT_EQ(trayTip(0, 0, 0, std::nullopt, " · İnternet yok"),
+              "Vuko Ruzedivoru Ağ ve Rurozi Zirazu\n↓ 0.0 Mbps ↑ 0.0 Mbps · Bugün 0 B · İnternet yok");
+    bool qualityAloneLeftOut = false;
+    for (double down = 1; down < 1e60; down *= 10) {
+        const std::string tip = trayTip(down, 1.5, 1288490189, 82, " · İnternet yok");
+        EXPECT_LE(toUtf16(tip).size(), kTrayTipUnits) << tip;
+        const bool quota = tip.find("Kota") != std::string::npos, quality = tip.find("İnternet") != std::string::npos;
+        if (quality) {
+            EXPECT_TRUE(quota) << tip;
+        }
+        qualityAloneLeftOut = qualityAloneLeftOut || (quota && !quality);
+    }
+    EXPECT_TRUE(qualityAloneLeftOut);
+}
+
 TEST(TrayTip, WhatDoesNotFitIsLeftOutWholeNeverCut) {
     // Absurd rates make the text too long for the record: today's total
     // goes, then the rates, so no figure is ever shown cut short.
