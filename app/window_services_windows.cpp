@@ -1,6 +1,7 @@
 #include "app/window_services_windows.hpp"
 
 #include <mutex>
+#include <shared_mutex>
 
 #include "collect/audit.hpp"
 #include "core/storage.hpp"
@@ -13,6 +14,7 @@
 #include "install/platform_windows.hpp"
 #include "reports/explorer.hpp"
 #include "reports/export.hpp"
+#include "reports/quality_export.hpp"
 #include "tray/tray_windows.hpp"
 
 namespace vuko {
@@ -53,6 +55,29 @@ bool WindowServices::scan() { return vuko::scan(app_); }
 Status WindowServices::runElevated(std::string_view arguments) { return vuko::runElevated(arguments); }
 Status WindowServices::setStartup(bool enabled) { return vuko::setStartup(enabled); }
 Status WindowServices::saveSettings(const Config& cfg) { return saveJSON(settingsPath(app_), cfg); }
+Result<std::string> WindowServices::saveQualityReport(quality::ReportPeriod period) {
+    std::shared_ptr<const QualityMonitor> monitor;
+    {
+        DesktopState& ui = desktopState();
+        std::lock_guard lock(ui.uiMu);
+        monitor = ui.qualityMonitor;
+    }
+    if (!monitor) return Error{"bağlantı kalitesi izlenmiyor"};
+    const quality::QualityView view = monitor->view();
+    quality::ReportInput input;
+    input.period = period;
+    input.now = nowLocal();
+    {
+        std::shared_lock lock(app_.mu);
+        input.computer = app_.latest.Computer;
+    }
+    if (input.computer.empty()) input.computer = environmentVariable("COMPUTERNAME");
+    input.gatewayAddress = view.targets[quality::targetIndex(quality::Target::gateway)].address;
+    input.internetAddress = view.targets[quality::targetIndex(quality::Target::internet)].address;
+    input.store = monitor->store();
+    return exportQualityReport(app_, input);
+}
+
 Result<std::string> WindowServices::exportReport(ReportKind kind) {
     return exportNative(app_, reportKindName(kind));
 }

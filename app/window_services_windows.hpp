@@ -24,6 +24,7 @@ public:
     Status setStartup(bool enabled) override;
     Status saveSettings(const Config& cfg) override;
     Result<std::string> exportReport(ReportKind kind) override;
+    Result<std::string> saveQualityReport(quality::ReportPeriod period) override;
     void openFolder(const std::string& path) override;
     void message(std::string_view title, std::string_view text) override;
     void startNetworkTest(NetworkTestKind kind, std::string target, int64_t port) override;

@@ -51,8 +51,13 @@ frameData copyFrameData(const App& app, const DesktopState& ui) {
     d.loadNotice = app.loadNotice;  // set before any task, read without the lock
     d.totals = totalsOf(d.live.Adapters);
     if (ui.activeTab == Tab::quality) {
-        // Off until a watch exists: the page then says so.
-        d.quality = ui.qualityMonitor ? ui.qualityMonitor->view() : quality::QualityView{};
+        if (ui.qualityMonitor) {
+            d.quality = ui.qualityMonitor->view();
+        } else {
+            // The watch starts after the first frame.
+            d.quality = quality::QualityView{};
+            d.quality->state = d.cfg.QualityEnabled ? quality::QualityState::measuring : quality::QualityState::off;
+        }
     }
     return d;
 }

@@ -5,6 +5,7 @@
 #include "desktop/palette.hpp"
 #include "desktop/quality_timeline.hpp"
 #include "desktop/rtt_chart.hpp"
+#include "desktop/text_fit.hpp"
 #include "desktop/text_format.hpp"
 #include "desktop/widgets.hpp"
 #include "quality/quality_texts.hpp"
@@ -18,14 +19,18 @@ using quality::QualityView;
 using quality::Target;
 
 constexpr int32_t kStateCardHeight = 74;
+constexpr int32_t kMetricHeight = 107, kCompactMetricHeight = 56;
+// Below this client height the figures take compact cards.
+constexpr int32_t kCompactBelowHeight = 700;
+// From this page width the state and the 24 hours share a row, and so do
+// the chart and the outages.
+constexpr int32_t kWidePage = 900;
 constexpr int32_t kTimelineHeight = 82;
 constexpr int32_t kChartHeight = 180;
 constexpr int32_t kBannerRoom = 75;  // the status banner's band at the bottom
 constexpr int32_t kRowHeight = 24;
 constexpr int32_t kHeaderLine = 38;
 constexpr int32_t kButtonHeight = 30;
-// Below this page width the report's period options get a line of their own.
-constexpr int32_t kOneHeaderLineWidth = 720;
 
 const quality::TargetFigures& figures(const QualityView& view, Target t) {
     return view.targets[quality::targetIndex(t)];
@@ -51,13 +56,14 @@ std::string addressesLine(const QualityView& view) {
            "    İnternet: " + (internet.empty() ? std::string("bilinmiyor") : internet);
 }
 
-void stateCard(const frameContext& f, const QualityView& view, int32_t y) {
+void stateCard(const frameContext& f, const QualityView& view, const pixelRect& r) {
     painter& p = f.p;
-    const pixelRect r{f.page.x, y, f.page.w, kStateCardHeight};
     p.round(r.x, r.y, r.w, r.h, 16, p.colors().card);
     p.round(r.x + 17, r.y + 16, 5, 24, 3, stateColour(p.colors(), view.state));
     const std::string sentence = quality::stateSentence(view.state);
-    p.text(r.x + 31, r.y + 8, r.w - 44, 34, sentence, 17, true, p.colors().text);
+    // The longest sentences take a smaller size where the card is narrow.
+    const int32_t size = p.measure(sentence, 17, true) <= r.w - 44 ? 17 : 14;
+    p.text(r.x + 31, r.y + 8, r.w - 44, 34, sentence, size, true, p.colors().text);
     const std::string line = view.state == QualityState::off
                                  ? std::string("Ayarlarda qualityEnabled açıldığında ölçüm başlar.")
                                  : addressesLine(view);
@@ -70,66 +76,104 @@ std::string lossText(std::optional<double> percent) {
     return *percent == double(int64_t(*percent)) ? formatText("%%%.0f", *percent) : formatText("%%%.1f", *percent);
 }
 
-void metricCards(const frameContext& f, const QualityView& view, int32_t y) {
+// Caption and figure only, for short windows; the note goes to readers.
+void compactMetric(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, std::string_view caption,
+                   const std::string& value, colorRef colour, const std::string& note) {
+    p.round(x, y, w, kCompactMetricHeight, 16, p.colors().card);
+    p.round(x + 17, y + 10, 5, 16, 3, colour);
+    p.text(x + 31, y + 5, w - 44, 24, caption, 12, false, p.colors().muted);
+    drawFigure(p, x + 17, y + 28, w - 32, 24, value, 17, 12, true, p.colors().text);
+    Element card;
+    card.name = std::string(caption);
+    card.value = value;
+    card.description = note;
+    card.rect = {x, y, w, kCompactMetricHeight};
+    ui.elements.add(std::move(card));
+}
+
+// Round trip, jitter and loss of the internet host over the last minute,
+// the modem's under each; the height they take.
+int32_t metricCards(const frameContext& f, const QualityView& view, int32_t y, bool compact) {
     const quality::TargetFigures& internet = figures(view, Target::internet);
     const quality::TargetFigures& gateway = figures(view, Target::gateway);
     const int32_t w = (f.page.w - 2 * kCardGap) / 3;
     const Palette& c = f.p.colors();
-    miniMetric(f.p, f.ui, f.column(0, w), y, w, "Gecikme", quality::rttText(internet.lastMinute.avgMs), c.accent,
-               "Modem " + quality::rttText(gateway.lastMinute.avgMs));
-    miniMetric(f.p, f.ui, f.column(1, w), y, w, "Titreşim", quality::rttText(internet.jitterMs), c.teal,
-               "Modem " + quality::rttText(gateway.jitterMs));
-    miniMetric(f.p, f.ui, f.column(2, w), y, w, "Kayıp", lossText(internet.lossPercent), c.orange,
-               "Modem " + lossText(gateway.lossPercent));
+    const struct {
+        std::string_view caption;
+        std::string value, note;
+        colorRef colour;
+    } cards[] = {
+        {"Gecikme", quality::rttText(internet.lastMinute.avgMs), "Modem " + quality::rttText(gateway.lastMinute.avgMs),
+         c.accent},
+        {"Titreşim", quality::rttText(internet.jitterMs), "Modem " + quality::rttText(gateway.jitterMs), c.teal},
+        {"Kayıp", lossText(internet.lossPercent), "Modem " + lossText(gateway.lossPercent), c.orange},
+    };
+    for (int32_t i = 0; i < 3; ++i) {
+        const auto& card = cards[i];
+        if (compact)
+            compactMetric(f.p, f.ui, f.column(i, w), y, w, card.caption, card.value, card.colour, card.note);
+        else
+            miniMetric(f.p, f.ui, f.column(i, w), y, w, card.caption, card.value, card.colour, card.note);
+    }
+    return compact ? kCompactMetricHeight : kMetricHeight;
 }
 
-// Report period options and the two buttons, right-aligned from `right`.
-void outageControls(const frameContext& f, int32_t x, int32_t y, int32_t right, bool optionsOwnLine) {
+struct PeriodOption {
+    quality::ReportPeriod period;
+    std::string_view text;
+};
+constexpr PeriodOption kPeriods[] = {{quality::ReportPeriod::thisMonth, "Bu ay"},
+                                     {quality::ReportPeriod::last30Days, "Son 30 gün"}};
+constexpr std::string_view kCopy = "Kopyala", kSaveReport = "Rapor kaydet";
+constexpr int32_t kControlGap = 8;
+
+int32_t controlWidth(painter& p, std::string_view text) { return p.measure(text, 13, true) + 22; }
+
+// "Kopyala", then the report's period and "Rapor kaydet", in that order for
+// the keyboard too: on the title's line where they fit after it, else
+// "Kopyala" there and the report's controls on a line of their own. The
+// height they take below the title's line.
+int32_t outageControls(const frameContext& f, const pixelRect& card, int32_t titleRight) {
     painter& p = f.p;
     const Palette& c = p.colors();
-    int32_t bx = right;
-    const auto placeButton = [&](Command command, std::string_view text, colorRef colour) {
-        const int32_t w = p.measure(text, 13, true) + 26;
-        bx -= w;
-        button(p, f.ui, std::move(command), text, bx, y, w, kButtonHeight, colour);
-        bx -= 8;
-    };
-    placeButton(SaveQualityReport{}, "Rapor kaydet", c.teal);
-    placeButton(CopyOutages{}, "Kopyala", c.accent);
+    const int32_t copyW = controlWidth(p, kCopy), saveW = controlWidth(p, kSaveReport);
+    int32_t reportW = saveW;
+    for (const PeriodOption& o : kPeriods) reportW += controlWidth(p, o.text) + kControlGap;
+    const int32_t right = card.x + card.w - 16, y = card.y + 9;
+    const bool oneLine = titleRight + 16 + copyW + 24 + reportW <= right;
 
-    int32_t ox = optionsOwnLine ? x : bx;
-    const int32_t oy = optionsOwnLine ? y + kButtonHeight + 8 : y;
-    const std::pair<quality::ReportPeriod, std::string_view> options[] = {
-        {quality::ReportPeriod::thisMonth, "Bu ay"}, {quality::ReportPeriod::last30Days, "Son 30 gün"}};
-    if (!optionsOwnLine) {
-        for (const auto& [period, text] : options) ox -= p.measure(text, 13, true) + 22 + 8;
+    int32_t x = oneLine ? right - reportW - 24 - copyW : right - copyW;
+    button(p, f.ui, CopyOutages{}, kCopy, x, y, copyW, kButtonHeight, c.accent);
+    x = oneLine ? right - reportW : card.x + 20;
+    const int32_t reportY = oneLine ? y : y + kButtonHeight + kControlGap;
+    for (const PeriodOption& o : kPeriods) {
+        const bool chosen = f.ui.qualityReportPeriod == o.period;
+        const int32_t w = controlWidth(p, o.text);
+        drawButton(p, o.text, x, reportY, w, kButtonHeight, chosen ? c.teal : c.muted);
+        addTarget(f.ui.elements, Role::radioButton, "Rapor dönemi: " + std::string(o.text),
+                  {x, reportY, w, kButtonHeight}, ChooseReportPeriod{o.period}, chosen);
+        x += w + kControlGap;
     }
-    for (const auto& [period, text] : options) {
-        const bool chosen = f.ui.qualityReportPeriod == period;
-        const int32_t w = p.measure(text, 13, true) + 22;
-        drawButton(p, text, ox, oy, w, kButtonHeight, chosen ? c.teal : c.muted);
-        addTarget(f.ui.elements, Role::radioButton, "Rapor dönemi: " + std::string(text), {ox, oy, w, kButtonHeight},
-                  ChooseReportPeriod{period}, chosen);
-        ox += w + 8;
-    }
+    button(p, f.ui, SaveQualityReport{}, kSaveReport, x, reportY, saveW, kButtonHeight, c.teal);
+    return oneLine ? 0 : kButtonHeight + kControlGap;
 }
 
 std::string outageEndText(const quality::Outage& o) {
     return o.end ? formatDayMonthYearTime(*o.end, true) : std::string("sürüyor");
 }
 
-void outagesCard(const frameContext& f, const QualityView& view, int32_t y, int32_t h) {
+void outagesCard(const frameContext& f, const QualityView& view, const pixelRect& r) {
     painter& p = f.p;
     const Palette& c = p.colors();
-    const pixelRect r{f.page.x, y, f.page.w, h};
+    const int32_t h = r.h;
     p.round(r.x, r.y, r.w, r.h, 18, c.card);
-    const bool twoLines = r.w < kOneHeaderLineWidth;
     const std::string title = "Kesintiler (" + std::to_string(view.outages.size()) + ")";
-    p.text(r.x + 20, r.y + 10, 150, 28, title, 15, true, c.text);
-    addText(f.ui.elements, title, "", {r.x + 20, r.y + 10, 150, 28});
-    outageControls(f, r.x + 20, r.y + 9, r.x + r.w - 16, twoLines);
+    const int32_t titleW = p.measure(title, 15, true) + 4;
+    p.text(r.x + 20, r.y + 10, titleW, 28, title, 15, true, c.text);
+    addText(f.ui.elements, title, "", {r.x + 20, r.y + 10, titleW, 28});
+    const int32_t controlsBelow = outageControls(f, r, r.x + 20 + titleW);
 
-    int32_t rowY = r.y + 10 + kHeaderLine + (twoLines ? kButtonHeight + 8 : 0);
+    int32_t rowY = r.y + 10 + kHeaderLine + controlsBelow;
     if (view.outages.empty()) {
         label(p, f.ui, r.x + 20, rowY, r.w - 40, kRowHeight, "Kayıtlı kesinti yok.", 12, false, c.muted);
         return;
@@ -143,7 +187,7 @@ void outagesCard(const frameContext& f, const QualityView& view, int32_t y, int3
         p.text(xs[i], rowY, i == 3 ? causeW : (i == 2 ? durationW : timeW) - 6, kRowHeight, heads[i], 11, true, c.muted);
     rowY += kRowHeight;
 
-    const int32_t shown = outageRowsShown(h, twoLines);
+    const int32_t shown = outageRowsShown(h, controlsBelow);
     const ZonedTime now = view.timelineEnd;
     for (int32_t i = 0; i < shown && size_t(i) < view.outages.size(); ++i) {
         const quality::Outage& o = view.outages[size_t(i)];
@@ -169,32 +213,48 @@ void outagesCard(const frameContext& f, const QualityView& view, int32_t y, int3
 
 }  // namespace
 
-int32_t outageRowsShown(int32_t cardHeight, bool twoHeaderLines) {
-    const int32_t rows = cardHeight - 10 - kHeaderLine - (twoHeaderLines ? kButtonHeight + 8 : 0) - kRowHeight - 8;
+int32_t outageRowsShown(int32_t cardHeight, int32_t controlsBelow) {
+    const int32_t rows = cardHeight - 10 - kHeaderLine - controlsBelow - kRowHeight - 8;
     // The last line tells how many more there are.
     return std::max(0, rows / kRowHeight - 1);
 }
 
 void qualityPage(const frameContext& f) {
     const QualityView view = f.data.quality.value_or(QualityView{});
-    int32_t y = f.page.y;
-    stateCard(f, view, y);
-    y += kStateCardHeight + kCardGap;
-    metricCards(f, view, y);
-    y += 107 + kCardGap;
-    qualityTimeline(f.p, f.ui, {f.page.x, y, f.page.w, kTimelineHeight}, view);
-    y += kTimelineHeight + kCardGap;
+    const pixelRect& page = f.page;
+    const bool wide = page.w >= kWidePage;
+    int32_t y = page.y;
+    if (wide) {
+        const int32_t stateW = (page.w - kCardGap) * 2 / 5;
+        stateCard(f, view, {page.x, y, stateW, kTimelineHeight});
+        qualityTimeline(f.p, f.ui, {page.x + stateW + kCardGap, y, page.w - stateW - kCardGap, kTimelineHeight}, view);
+        y += kTimelineHeight + kCardGap;
+        y += metricCards(f, view, y, f.H < kCompactBelowHeight) + kCardGap;
+    } else {
+        stateCard(f, view, {page.x, y, page.w, kStateCardHeight});
+        y += kStateCardHeight + kCardGap;
+        y += metricCards(f, view, y, f.H < kCompactBelowHeight) + kCardGap;
+        qualityTimeline(f.p, f.ui, {page.x, y, page.w, kTimelineHeight}, view);
+        y += kTimelineHeight + kCardGap;
+    }
 
-    const int32_t bottom = f.H - kBannerRoom;
-    const bool twoLines = f.page.w < kOneHeaderLineWidth;
-    // The chart only where the outage list keeps room for three rows.
-    const int32_t outagesNeed = 10 + kHeaderLine + (twoLines ? kButtonHeight + 8 : 0) + kRowHeight * 5 + 8;
-    if (bottom - y >= kChartHeight + kCardGap + outagesNeed) {
-        const int32_t chartH = std::max(kChartHeight, (bottom - y - kCardGap) / 2);
-        rttChart(f.p, f.ui, {f.page.x, y, f.page.w, chartH}, view);
+    // The status banner, when shown, keeps its band at the bottom.
+    const int32_t bottom = f.H - (f.ui.statusText.empty() ? kCardGap : kBannerRoom);
+    const int32_t left = bottom - y;
+    if (wide && left >= kChartHeight) {
+        const int32_t chartW = (page.w - kCardGap) / 2;
+        rttChart(f.p, f.ui, {page.x, y, chartW, left}, view);
+        outagesCard(f, view, {page.x + chartW + kCardGap, y, page.w - chartW - kCardGap, left});
+        return;
+    }
+    // Stacked, the chart only where the outages keep room for three rows.
+    const int32_t outagesNeed = 10 + kHeaderLine + kButtonHeight + kControlGap + kRowHeight * 5 + 8;
+    if (left >= kChartHeight + kCardGap + outagesNeed) {
+        const int32_t chartH = std::max(kChartHeight, (left - kCardGap) / 2);
+        rttChart(f.p, f.ui, {page.x, y, page.w, chartH}, view);
         y += chartH + kCardGap;
     }
-    outagesCard(f, view, y, std::max(bottom - y, 60));
+    outagesCard(f, view, {page.x, y, page.w, std::max(bottom - y, 60)});
 }
 
 }  // namespace vuko

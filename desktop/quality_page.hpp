@@ -8,8 +8,9 @@
 
 namespace vuko {
 
-// Rows the outage list shows in a card of this height.
-int32_t outageRowsShown(int32_t cardHeight, bool twoHeaderLines);
+// Rows the outage list shows in a card of this height, its controls taking
+// controlsBelow under the title's line.
+int32_t outageRowsShown(int32_t cardHeight, int32_t controlsBelow);
 
 void qualityPage(const frameContext& f);
 

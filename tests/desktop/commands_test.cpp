@@ -54,6 +54,11 @@ public:
         calls.push_back("export " + std::string(reportKindName(kind)));
         return exported;
     }
+    Result<std::string> qualityReport = Error{"bağlantı kalitesi izlenmiyor"};
+    Result<std::string> saveQualityReport(quality::ReportPeriod period) override {
+        calls.push_back(period == quality::ReportPeriod::thisMonth ? "quality report month" : "quality report 30 days");
+        return qualityReport;
+    }
     void openFolder(const std::string& path) override { calls.push_back("open " + path); }
     void message(std::string_view title, std::string_view text) override {
         calls.push_back("message " + std::string(title) + ": " + std::string(text));
@@ -74,6 +79,17 @@ public:
 };
 
 using Calls = std::vector<std::string>;
+
+// A watch that shows what a test gives it.
+class FixedQuality final : public QualityMonitor {
+public:
+    quality::QualityView shown;
+    quality::QualityView view() const override { return shown; }
+    quality::QualityStore store() const override { return {}; }
+    uint64_t changes() const override { return 0; }
+    Status save() override { return Status::success(); }
+    std::string loadNotice() const override { return {}; }
+};
 
 struct Fixture : testing::Test {
     DesktopState ui;
@@ -377,6 +393,35 @@ TEST_F(Fixture, AQuotaThatCannotBeWrittenHoldsInMemoryAndSaysSo) {
 TEST_F(Fixture, EscGoesToTheWindow) {
     handleUi(HideWindow{}, ui, app, s);
     EXPECT_EQ(s.calls, (Calls{"hide"}));
+}
+
+TEST_F(Fixture, CopyOutagesPutsTheListOnTheClipboardNewestFirst) {
+    auto watch = std::make_shared<FixedQuality>();
+    const auto at = [](int hour, int minute) { return ZonedTime::fromCivil({2026, 12, 14, hour, minute, 0, 0}, 3 * 3600); };
+    watch->shown.state = quality::QualityState::good;
+    watch->shown.outages = {{at(21, 5), at(21, 7), quality::OutageCause::modem},
+                            {at(9, 0), at(9, 0), quality::OutageCause::internet}};
+    ui.qualityMonitor = watch;
+    handleUi(CopyOutages{}, ui, app, s);
+    EXPECT_EQ(s.clipboard, "Başlangıç\tBitiş\tSüre (sn)\tNeden\r\n"
+                           "2026-12-14 21:05:00\t2026-12-14 21:07:00\t120\tModem/yerel ağ\r\n"
+                           "2026-12-14 09:00:00\t2026-12-14 09:00:00\t0\tİnternet\r\n");
+    EXPECT_EQ(ui.statusText, "Kesinti listesi panoya kopyalandı: 2 kesinti.");
+
+    s.clipboardError = Error{"pano açılamadı"};
+    handleUi(CopyOutages{}, ui, app, s);
+    EXPECT_EQ(ui.statusText, "Kesinti listesi panoya kopyalanamadı: pano açılamadı");
+}
+
+TEST_F(Fixture, TheQualityReportIsWrittenForTheChosenPeriod) {
+    handleUi(SaveQualityReport{}, ui, app, s);
+    EXPECT_EQ(ui.statusText, "Rapor oluşturulamadı: bağlantı kalitesi izlenmiyor");
+    handleUi(ChooseReportPeriod{quality::ReportPeriod::last30Days}, ui, app, s);
+    EXPECT_EQ(ui.qualityReportPeriod, quality::ReportPeriod::last30Days);
+    s.qualityReport = std::string("C:\\raporlar\\internet-kalitesi-20261214-210000.html");
+    handleUi(SaveQualityReport{}, ui, app, s);
+    EXPECT_EQ(ui.statusText, "Rapor kaydedildi: C:\\raporlar\\internet-kalitesi-20261214-210000.html");
+    EXPECT_EQ(s.calls, (Calls{"quality report month", "paint", "paint", "quality report 30 days", "paint"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A filled dashboard: a live sample with three adapters, a full traffic
-// history, two audits with differences and a finished network test. Used by
-// the native layout tests and by the screenshot program.
+// history, two audits with differences, a finished network test and a
+// connection-quality watch with a day of outages. Used by the native layout
+// tests and by the screenshot program.
 #pragma once
 
 #include <cmath>
@@ -204,12 +205,74 @@ inline ConnectionTables connectionTables() {
     return t;
 }
 
+// A watch that shows a fixed view.
+class FixedQuality final : public QualityMonitor {
+public:
+    explicit FixedQuality(quality::QualityView shown) : shown_(std::move(shown)) {}
+    quality::QualityView view() const override { return shown_; }
+    quality::QualityStore store() const override { return {}; }
+    uint64_t changes() const override { return 1; }
+    Status save() override { return Status::success(); }
+    std::string loadNotice() const override { return {}; }
+
+private:
+    quality::QualityView shown_;
+};
+
+// An evening on a home line: a modem at 192.168.1.1 answering in 2 ms, the
+// internet host in about 23 ms with some jitter, the last hour's points
+// with a few lost, a day's timeline with two amber stretches and one red
+// one, and four outages, one across midnight.
+inline quality::QualityView qualityView() {
+    using namespace quality;
+    QualityView v;
+    v.state = QualityState::good;
+    TargetFigures& gateway = v.targets[targetIndex(Target::gateway)];
+    TargetFigures& internet = v.targets[targetIndex(Target::internet)];
+    gateway.address = "192.168.1.1";
+    gateway.lastMs = 2;
+    gateway.lastMinute = {2.1, 1.0, 4.0};
+    gateway.lastHour = {2.3, 1.0, 9.0};
+    gateway.jitterMs = 0.6;
+    gateway.lossPercent = 0;
+    internet.address = "1.1.1.1";
+    internet.lastMs = 24;
+    internet.lastMinute = {23.4, 19.0, 41.0};
+    internet.lastHour = {25.8, 18.0, 96.0};
+    internet.jitterMs = 3.2;
+    internet.lossPercent = 3.3;
+    for (size_t i = 0; i < 1800; ++i) {
+        const double wave = 6 * std::sin(double(i) / 40.0);
+        v.lastHour[targetIndex(Target::internet)].push_back(
+            i % 97 == 13 ? std::nullopt : std::optional<double>(24 + wave + double(i % 7)));
+        v.lastHour[targetIndex(Target::gateway)].push_back(2 + double(i % 3) * 0.5);
+    }
+    for (size_t m = 0; m < kTimelineMinutes; ++m) {
+        MinuteState s = m < 200 ? MinuteState::none : MinuteState::good;
+        if ((m >= 610 && m < 640) || (m >= 1300 && m < 1310)) s = MinuteState::degraded;
+        if (m >= 930 && m < 945) s = MinuteState::outage;
+        v.timeline[m] = s;
+    }
+    v.timelineEnd = at(2025, 3, 5, 14, 7, 0);
+    v.availabilityToday = 0.9895;
+    v.availabilityMonth = 0.9987;
+    v.outages = {
+        {at(2025, 3, 5, 14, 2, 31), at(2025, 3, 5, 14, 3, 5), OutageCause::internet},
+        {at(2025, 3, 5, 8, 42, 10), at(2025, 3, 5, 8, 57, 2), OutageCause::modem},
+        {at(2025, 3, 4, 23, 59, 40), at(2025, 3, 5, 0, 1, 54), OutageCause::internet},
+        {at(2025, 3, 2, 19, 5, 0), at(2025, 3, 2, 19, 5, 41), OutageCause::unknown},
+    };
+    v.outagesSinceStart = 2;
+    return v;
+}
+
 inline void fillState(DesktopState& ui, int64_t tab) {
     ui.activeTab = *tabAt(tab);
     ui.trafficHistory = trafficHistory(75);
     ui.diagOutput = kPingOutput;
     ui.connections.programs = programConnections(connectionTables());
     ui.connections.haveReading = true;
+    ui.qualityMonitor = std::make_shared<FixedQuality>(qualityView());
 }
 
 }  // namespace vuko::fixture

@@ -65,11 +65,11 @@ TEST(DrawScreen, LiveLayoutsAtTheTwoReferenceSizes) {
 }
 
 TEST(DrawScreen, SidebarMarksTheActiveTab) {
-    const std::array<std::string, 8> labels = {"Genel Bakış", "Ağ Trafiği", "Windows Bilgileri",
+    const std::array<std::string, 9> labels = {"Genel Bakış", "Ağ Trafiği", "Windows Bilgileri",
                                                "Ağ Testleri", "Raporlar", "Ayarlar",
-                                               "Veri Kullanımı", "Bağlantılar"};
-    const std::array<std::string, 8> glyphs = {"◉", "⌁", "▣", "◇", "▤", "⚙", "⇅", "⇄"};
-    for (int64_t active = 0; active < 8; ++active) {
+                                               "Veri Kullanımı", "Bağlantılar", "İnternet Kalitesi"};
+    const std::array<std::string, 9> glyphs = {"◉", "⌁", "▣", "◇", "▤", "⚙", "⇅", "⇄", "≈"};
+    for (int64_t active = 0; active < 9; ++active) {
         Frame f(active);
         f.paint(1230, 805);
         const int32_t top = 144 + 59 * int32_t(active);
@@ -78,52 +78,53 @@ TEST(DrawScreen, SidebarMarksTheActiveTab) {
             return c.colour == normalPalette().navActive;
         });
         ASSERT_NE(row, nav.end());
-        EXPECT_EQ(rectOf(*row), (rect{11, top, 188, 48}));
+        EXPECT_EQ(rectOf(*row), (rect{11, top, 188, 44}));
         EXPECT_EQ(row->corner, 12);
         const drawCall marker = *(row + 1);
-        EXPECT_EQ(rectOf(marker), (rect{13, top + 9, 4, 30}));
+        EXPECT_EQ(rectOf(marker), (rect{13, top + 7, 4, 30}));  // centred on the row
         EXPECT_EQ(marker.colour, normalPalette().accent);
         EXPECT_EQ(std::count_if(nav.begin(), nav.end(),
                                 [](const drawCall& c) { return c.colour == normalPalette().navActive; }),
                   1);
-        for (int32_t i = 0; i < 8; ++i) {
+        for (int32_t i = 0; i < 9; ++i) {
             const int32_t y = 144 + 59 * i;
             const drawCall glyph = f.p.texts(glyphs[size_t(i)]).at(0);
-            EXPECT_EQ(rectOf(glyph), (rect{30, y, 25, 48}));
+            EXPECT_EQ(rectOf(glyph), (rect{30, y, 25, 44}));
             EXPECT_EQ(glyph.colour, normalPalette().accent);
             const drawCall label = f.p.texts(labels[size_t(i)]).at(0);
-            EXPECT_EQ(rectOf(label), (rect{60, y, 130, 48}));
+            EXPECT_EQ(rectOf(label), (rect{60, y, 130, 44}));
             EXPECT_EQ(label.bold, i == active);
             EXPECT_EQ(label.colour, i == active ? normalPalette().card : normalPalette().tabInactive);
             const uiTarget target = targetsOf(f.ui).at(size_t(i));
             EXPECT_EQ(target.name, "tab:" + std::to_string(i));
-            EXPECT_EQ((rect{target.x, target.y, target.w, target.h}), (rect{11, y, 188, 48}));
+            EXPECT_EQ((rect{target.x, target.y, target.w, target.h}), (rect{11, y, 188, 44}));
         }
     }
 }
 
-TEST(DrawScreen, EightTabsKeepTheirPitchWhereTheHeightAllowsAndCloseUpEvenlyWhereNot) {
+TEST(DrawScreen, NineTabsKeepTheirPitchWhereTheHeightAllowsAndCloseUpEvenlyWhereNot) {
     struct Case {
         int32_t H, pitch;
         bool footer;
-    } cases[] = {{805, 59, true}, {660, 59, false}, {600, 57, false}, {580, 54, false}};
+    } cases[] = {{805, 59, true}, {660, 58, false}, {600, 50, false}, {580, 48, false}};
     for (const Case& c : cases) {
-        Frame f(7);
+        Frame f(8);
         f.paint(1230, c.H);
         std::vector<int32_t> tops;
         for (size_t i = 0; i < size_t(kTabCount); ++i) tops.push_back(targetsOf(f.ui).at(i).y);
         for (size_t i = 1; i < tops.size(); ++i) EXPECT_EQ(tops[i] - tops[i - 1], c.pitch) << c.H;
-        EXPECT_LE(tops.back() + 48, c.H) << "the last tab fits at " << c.H;
+        EXPECT_LE(tops.back() + 44, c.H) << "the last tab fits at " << c.H;
+        EXPECT_GE(c.pitch - 44, 4) << "tabs keep a gap at " << c.H;
         EXPECT_EQ(f.p.hasText("Sürüm 3.3.0"), c.footer) << c.H;
     }
     EXPECT_EQ(tabPitch(805), 59);
-    EXPECT_EQ(tabPitch(580), 54);
+    EXPECT_EQ(tabPitch(580), 48);
     EXPECT_EQ(tabPitch(300), 48);
 }
 
 TEST(DrawScreen, HitListPerPageInRegistrationOrder) {
     using names = std::vector<std::string>;
-    const std::array<names, 8> expected = {
+    const std::array<names, 9> expected = {
         names{"adapter:Ethernet", "adapter:Wi-Fi", "adapter:vEthernet (WSL)"},
         // The traffic bars are 236 px tall: room for two rows.
         names{"adapter:Ethernet", "adapter:Wi-Fi", "adapter:"},
@@ -135,8 +136,10 @@ TEST(DrawScreen, HitListPerPageInRegistrationOrder) {
         // The fixture's programs, by most established connections.
         names{"connections:copy", "connection:7124", "connection:4", "connection:2210", "connection:1832",
               "connection:5120", "connection:3090"},
+        // Copying first, then the report's period and the report.
+        names{"quality:copy", "quality:period:month", "quality:period:30days", "quality:report"},
     };
-    for (int64_t tab = 0; tab < 8; ++tab) {
+    for (int64_t tab = 0; tab < kTabCount; ++tab) {
         Frame f(tab);
         f.paint(1230, 805);
         EXPECT_EQ(f.pageTargets(), expected[size_t(tab)]) << tab;

@@ -26,16 +26,20 @@ TEST(KeyCommand, TheDashboardKeys) {
         {ctrl(0x61 + 2), 0, "tab:2"},  // numeric keypad 3
         {ctrl('7'), 0, "tab:6"},  // the data-usage page
         {ctrl('8'), 0, "tab:7"},  // the connections page
-        {ctrl('9'), 0, ""},
+        {ctrl('9'), 0, "tab:8"},  // the connection-quality page
         {ctrl('0'), 0, ""},
         {ctrl(kTab), 0, "tab:1"},
         {ctrl(kTab), 6, "tab:7"},
-        {ctrl(kTab), 7, "tab:0"},
-        {ctrl(kTab, true), 0, "tab:7"},
-        // Ctrl+C copies the connections list, unless an edit box has the focus.
+        {ctrl(kTab), 7, "tab:8"},
+        {ctrl(kTab), 8, "tab:0"},
+        {ctrl(kTab, true), 0, "tab:8"},
+        // Ctrl+C copies the connections list or the outage list, unless an
+        // edit box has the focus.
         {ctrl('C'), 7, "connections:copy"},
+        {ctrl('C'), 8, "quality:copy"},
         {ctrl('C'), 3, ""},
         {keyPress{'C', true, false, false, keyFocus::targetBox}, 7, ""},
+        {keyPress{'C', true, false, false, keyFocus::targetBox}, 8, ""},
         {ctrl(kTab, true), 3, "tab:2"},
         // Ctrl+Alt is AltGr on many layouts, which types a character.
         {keyPress{'3', true, false, true, keyFocus::targetBox}, 3, ""},
