@@ -24,6 +24,7 @@ inline MetricsFigures fixtureFigures() {
     f.quotaLimitBytes = 107374182400;
     f.quotaUsedBytes = 42949672960;
     f.lastAudit = AuditMetrics{1765706400, true, 3, 1};
+    f.quality = QualityMetrics{{{"gateway", 43200, 12, 0.0021}, {"internet", 43200, 97, 0.0234}}, true, 3};
     f.version = "3.3.0";
     f.computer = "OFİS-PC \"7\"";
     return f;

@@ -51,6 +51,14 @@ TEST(Exposition, FixtureSamples) {
         "vuko_last_audit_success 1",
         "vuko_last_audit_programs_added 3",
         "vuko_last_audit_programs_removed 1",
+        "# TYPE vuko_probe_sent_total counter",
+        "vuko_probe_sent_total{target=\"gateway\"} 43200",
+        "vuko_probe_lost_total{target=\"internet\"} 97",
+        "vuko_probe_rtt_seconds{target=\"internet\"} 0.0234",
+        "# TYPE vuko_outage_active gauge",
+        "vuko_outage_active 1",
+        "# TYPE vuko_outages_total counter",
+        "vuko_outages_total 3",
         "vuko_build_info{version=\"3.3.0\",computer=\"OFİS-PC \\\"7\\\"\"} 1",
     };
     for (const char* line : expected) EXPECT_TRUE(hasLine(text, line)) << line << "\nin:\n" << text;
@@ -73,7 +81,7 @@ TEST(Exposition, EachFamilyHeadedOnceBeforeItsSamples) {
             EXPECT_EQ(typed.back(), name) << "sample outside its family: " << l;
         }
     }
-    EXPECT_EQ(typed.size(), 17u);
+    EXPECT_EQ(typed.size(), 22u);
 }
 
 TEST(Exposition, AbsentFiguresLeaveTheirFamiliesOut) {
@@ -83,7 +91,8 @@ TEST(Exposition, AbsentFiguresLeaveTheirFamiliesOut) {
     const std::string text = exposition(f);
     for (const char* name : {"vuko_cpu_usage_ratio", "vuko_memory_used_bytes", "vuko_network_receive_bytes_total",
                              "vuko_tcp_connections_established", "vuko_quota_limit_bytes",
-                             "vuko_last_audit_success", "vuko_last_audit_programs_added"})
+                             "vuko_last_audit_success", "vuko_last_audit_programs_added", "vuko_probe_sent_total",
+                             "vuko_outage_active", "vuko_outages_total"})
         EXPECT_EQ(text.find(name), std::string::npos) << name;
     EXPECT_TRUE(hasLine(text, "vuko_data_usage_today_bytes 0"));
     EXPECT_TRUE(hasLine(text, "vuko_build_info{version=\"3.3.0\",computer=\"PC\"} 1"));

@@ -150,5 +150,32 @@ TEST(MetricsFigures, LinkSpeedTexts) {
     for (const Case& c : cases) EXPECT_EQ(linkSpeedBits(c.text), c.bits) << c.text;
 }
 
+TEST(MetricsFigures, QualityFromTheWatchAndNoneWhileItIsOff) {
+    quality::QualityView view;
+    EXPECT_FALSE(qualityMetrics(view));  // off
+    view.state = quality::QualityState::internetUnreachable;
+    quality::TargetFigures& gateway = view.targets[quality::targetIndex(quality::Target::gateway)];
+    gateway.sentSinceStart = 600;
+    gateway.lostSinceStart = 2;
+    gateway.lastMinute.avgMs = 2.5;
+    quality::TargetFigures& internet = view.targets[quality::targetIndex(quality::Target::internet)];
+    internet.sentSinceStart = 600;
+    internet.lostSinceStart = 45;  // no answer in the last minute: no round trip
+    view.outageActive = true;
+    view.outagesSinceStart = 2;
+    const std::optional<QualityMetrics> q = qualityMetrics(view);
+    ASSERT_TRUE(q);
+    ASSERT_EQ(q->probes.size(), 2u);
+    EXPECT_EQ(q->probes[0].target, "gateway");
+    EXPECT_EQ(q->probes[0].sent, 600u);
+    EXPECT_EQ(q->probes[0].lost, 2u);
+    EXPECT_DOUBLE_EQ(*q->probes[0].rttSeconds, 0.0025);
+    EXPECT_EQ(q->probes[1].target, "internet");
+    EXPECT_EQ(q->probes[1].lost, 45u);
+    EXPECT_FALSE(q->probes[1].rttSeconds);
+    EXPECT_TRUE(q->outageActive);
+    EXPECT_EQ(q->outagesTotal, 2u);
+}
+
 }  // namespace
 }  // namespace vuko
