@@ -51,6 +51,18 @@ void highContrast(DesktopState& ui, App&) {
                        .hotLight = rgb(255, 255, 0)};
 }
 
+// The line down for two minutes and a half, the modem answering: the
+// newest outage goes on.
+void qualityOutage(DesktopState& ui, App&) {
+    quality::QualityView v = fixture::qualityView();
+    v.state = quality::QualityState::internetUnreachable;
+    v.outageActive = true;
+    v.outages.insert(v.outages.begin(), quality::Outage{fixture::at(2025, 3, 5, 14, 4, 30), std::nullopt,
+                                                         quality::OutageCause::internet});
+    v.targets[quality::targetIndex(quality::Target::internet)].lossPercent = 100;
+    ui.qualityMonitor = std::make_shared<fixture::FixedQuality>(v);
+}
+
 const screen kScreens[] = {
     {"tab0.png", 0, 1230, 805, nothing},
     {"tab1.png", 1, 1230, 805, nothing},
@@ -88,6 +100,13 @@ const screen kScreens[] = {
      [](DesktopState& ui, App&) { ui.connections.selectedPid = 7124; }},
     {"connections-details-770x580-144dpi.png", tabIndex(Tab::connections), 770, 580,
      [](DesktopState& ui, App&) { ui.connections.selectedPid = 1832; }, true, 144},
+    {"tab8.png", tabIndex(Tab::quality), 1230, 805, nothing},
+    {"quality-770x580.png", tabIndex(Tab::quality), 770, 580, nothing},
+    {"quality-1920x1080.png", tabIndex(Tab::quality), 1920, 1080, nothing},
+    {"quality-144dpi.png", tabIndex(Tab::quality), 1230, 805, nothing, true, 144},
+    {"quality-770x580-144dpi.png", tabIndex(Tab::quality), 770, 580, nothing, true, 144},
+    {"quality-outage.png", tabIndex(Tab::quality), 1230, 805, qualityOutage},
+    {"quality-high-contrast.png", tabIndex(Tab::quality), 1230, 805, highContrast},
 };
 
 // The data-quota card in each of its states and the form, at the smallest

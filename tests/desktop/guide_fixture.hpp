@@ -251,6 +251,20 @@ inline std::unique_ptr<App> laptopApp() {
     return app;
 }
 
+// The same evening's connection quality: three outages in four days, one
+// of them across midnight, the modem at the laptop's gateway.
+inline quality::QualityView qualityView() {
+    using quality::OutageCause;
+    quality::QualityView v = fixture::qualityView();
+    v.timelineEnd = fixture::at(2026, 11, 24, 20, 41, 0);
+    v.outages = {
+        {fixture::at(2026, 11, 24, 19, 12, 8), fixture::at(2026, 11, 24, 19, 14, 22), OutageCause::internet},
+        {fixture::at(2026, 11, 24, 7, 55, 40), fixture::at(2026, 11, 24, 8, 3, 1), OutageCause::modem},
+        {fixture::at(2026, 11, 21, 23, 59, 30), fixture::at(2026, 11, 22, 0, 2, 2), OutageCause::internet},
+    };
+    return v;
+}
+
 inline void fillState(DesktopState& ui, int64_t tab) {
     ui.activeTab = *tabAt(tab);
     ui.trafficHistory = trafficHistory();
@@ -258,6 +272,7 @@ inline void fillState(DesktopState& ui, int64_t tab) {
     ui.diagOutput = kPingOutput;
     ui.connections.programs = programConnections(connectionTables());
     ui.connections.haveReading = true;
+    ui.qualityMonitor = std::make_shared<fixture::FixedQuality>(qualityView());
 }
 
 }  // namespace vuko::guide

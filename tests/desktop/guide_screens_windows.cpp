@@ -107,6 +107,7 @@ const guideScreen kScreens[] = {
     {"tab5.png", 5, kGuideHeight, nothing, nullptr},
     {"tab6.png", tabIndex(Tab::usage), kGuideHeight, nothing, nullptr},
     {"tab7.png", tabIndex(Tab::connections), kGuideHeight, nothing, nullptr},
+    {"tab8.png", tabIndex(Tab::quality), kGuideHeight, nothing, nullptr},
     // Opened with Wi-Fi chosen on the traffic page, so the form offers it.
     {"quota-form.png", tabIndex(Tab::usage), kGuideHeight,
      [](DesktopState& ui) {
