@@ -63,6 +63,7 @@ struct DesktopState {
     std::string statusText;
     ZonedTime auditFailureTold;  // the failed audit the banner has told
     bool loadNoticeTold = false;  // App::loadNotice, told once
+    bool qualityNoticeTold = false;  // and the quality watch's
     bool diagRunning = false;
     std::string diagOutput;
     windowHandle targetEdit = 0;

@@ -146,6 +146,12 @@ void drawScreen(painter& p, int32_t W, int32_t H, DesktopState& ui, const App& a
             ui.loadNoticeTold = true;
             ui.statusText = data.loadNotice;
         }
+        // The quality file is read as the watch starts, after the first frame.
+        if (!ui.qualityNoticeTold && ui.statusText.empty() && ui.qualityMonitor) {
+            std::string notice = ui.qualityMonitor->loadNotice();
+            ui.qualityNoticeTold = !notice.empty();
+            ui.statusText = std::move(notice);
+        }
         announceAuditFailure(ui, data.auditFailure);
         statusBanner(p, ui, page, H);
     }
