@@ -18,8 +18,15 @@ std::string clockTime(const ZonedTime& t) {
 
 // "3 sa" or "3 sa 5 dk": the smaller unit is left out when it is zero.
 std::string twoUnits(int64_t big, const char* bigUnit, int64_t small, const char* smallUnit) {
-    std::string out = std::to_string(big) + " " + bigUnit;
-    if (small > 0) out += " " + std::to_string(small) + " " + smallUnit;
+    std::string out = std::to_string(big);
+    out += ' ';
+    out += bigUnit;
+    if (small > 0) {
+        out += ' ';
+        out += std::to_string(small);
+        out += ' ';
+        out += smallUnit;
+    }
     return out;
 }
 

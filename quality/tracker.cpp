@@ -25,7 +25,8 @@ struct RttSums {
     double jitterSum = 0;
     uint64_t jitterPairs = 0;
 
-    void add(double ms, std::optional<double> previousReply) {
+    // previousReply: the reply before this one, or null when none pairs.
+    void add(double ms, const double* previousReply) {
         min = answered == 0 ? ms : std::min(min, ms);
         max = answered == 0 ? ms : std::max(max, ms);
         sum += ms;
@@ -229,12 +230,13 @@ struct QualityTracker::State {
             return;
         }
         const double ms = *echo.rttMs;
-        hour.rtt.add(ms, previousReply[i]);
+        const double* previous = previousReply[i] ? &*previousReply[i] : nullptr;
+        hour.rtt.add(ms, previous);
         hour.summary.minMs = hour.rtt.min;
         hour.summary.maxMs = hour.rtt.max;
         hour.summary.avgMs = hour.rtt.avg();
         hour.summary.jitterMs = hour.rtt.jitter();
-        if (minute) minute->rtt.add(ms, previousReply[i]);
+        if (minute) minute->rtt.add(ms, previous);
         previousReply[i] = ms;
     }
 
@@ -376,10 +378,10 @@ QualityView QualityTracker::view(ZonedTime now) const {
                 if (inMinute) ++lostInMinute;
                 continue;
             }
-            hour.add(*sample.echo.rttMs, std::nullopt);
+            hour.add(*sample.echo.rttMs, nullptr);
             // Jitter pairs successive replies that are both in the minute.
             if (!inMinute) continue;
-            minute.add(*sample.echo.rttMs, previous);
+            minute.add(*sample.echo.rttMs, previous ? &*previous : nullptr);
             previous = sample.echo.rttMs;
         }
         const auto stats = [](const RttSums& r) {

@@ -198,14 +198,17 @@ TEST(QualityTracker, TheTimelineJudgesEachMinute) {
     minute(3, [](int i) { return i == 5 ? Ms() : Ms(20); });
     minute(4, [](int i) { return i < 25 ? Ms() : Ms(20); });
     minute(6, [](int) { return Ms(20); });
-    const QualityView view = tracker.view(later(t0, 6 * 60 + 58));
-    EXPECT_EQ(view.timelineEnd.unixSeconds, later(t0, 6 * 60).unixSeconds);
-    const std::vector<MinuteState> expected = {MinuteState::good,     MinuteState::degraded, MinuteState::degraded,
-                                               MinuteState::degraded, MinuteState::outage,   MinuteState::none,
-                                               MinuteState::good};
-    std::vector<MinuteState> last(view.timeline.end() - 7, view.timeline.end());
+    // 7: lost throughout, the reply right on 8's mark: 8 is good.
+    minute(7, [](int) { return Ms(); });
+    minute(8, [](int) { return Ms(20); });
+    const QualityView view = tracker.view(later(t0, 8 * 60 + 58));
+    EXPECT_EQ(view.timelineEnd.unixSeconds, later(t0, 8 * 60).unixSeconds);
+    const std::vector<MinuteState> expected = {
+        MinuteState::good,   MinuteState::degraded, MinuteState::degraded, MinuteState::degraded, MinuteState::outage,
+        MinuteState::none,   MinuteState::good,     MinuteState::outage,   MinuteState::good};
+    std::vector<MinuteState> last(view.timeline.end() - 9, view.timeline.end());
     EXPECT_EQ(last, expected);
-    EXPECT_EQ(view.timeline[kTimelineMinutes - 8], MinuteState::none);
+    EXPECT_EQ(view.timeline[kTimelineMinutes - 10], MinuteState::none);
 }
 
 struct StateCase {
