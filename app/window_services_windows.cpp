@@ -14,7 +14,7 @@
 #include "install/platform_windows.hpp"
 #include "reports/explorer.hpp"
 #include "reports/export.hpp"
-#include "reports/quality_export.hpp"
+#include "quality/quality_export.hpp"
 #include "tray/tray_windows.hpp"
 
 namespace vuko {

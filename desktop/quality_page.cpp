@@ -42,6 +42,7 @@ colorRef stateColour(const Palette& c, QualityState s) {
         case QualityState::lossy: return c.warning;
         case QualityState::modemUnreachable:
         case QualityState::internetUnreachable:
+        case QualityState::unreachable:
         case QualityState::noConnection: return c.alert;
         case QualityState::off:
         case QualityState::measuring: break;

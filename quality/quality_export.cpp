@@ -1,4 +1,4 @@
-#include "reports/quality_export.hpp"
+#include "quality/quality_export.hpp"
 
 #include "core/files.hpp"
 #include "reports/export.hpp"
