@@ -1,6 +1,7 @@
 #include "desktop/quality_page.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "desktop/palette.hpp"
 #include "desktop/quality_timeline.hpp"
@@ -19,9 +20,11 @@ using quality::QualityView;
 using quality::Target;
 
 constexpr int32_t kStateCardHeight = 74;
-constexpr int32_t kMetricHeight = 107, kCompactMetricHeight = 56;
-// Below this client height the figures take compact cards.
+constexpr int32_t kMetricHeight = 107;
+// Below this client height, on a narrow page, the figures are a line of the
+// state card.
 constexpr int32_t kCompactBelowHeight = 700;
+constexpr int32_t kCompactStateCardHeight = 96;
 // From this page width the state and the 24 hours share a row, and so do
 // the chart and the outages.
 constexpr int32_t kWidePage = 900;
@@ -69,7 +72,11 @@ void stateCard(const frameContext& f, const QualityView& view, const pixelRect& 
                                  ? std::string("Ayarlarda qualityEnabled açıldığında ölçüm başlar.")
                                  : addressesLine(view);
     p.text(r.x + 31, r.y + 42, r.w - 44, 22, line, 12, false, p.colors().muted);
-    addText(f.ui.elements, sentence, line, r);
+    Element state;
+    state.name = sentence;
+    state.description = line;
+    state.rect = r;
+    f.ui.elements.add(std::move(state));
 }
 
 std::string lossText(std::optional<double> percent) {
@@ -77,46 +84,50 @@ std::string lossText(std::optional<double> percent) {
     return *percent == double(int64_t(*percent)) ? formatText("%%%.0f", *percent) : formatText("%%%.1f", *percent);
 }
 
-// Caption and figure only, for short windows; the note goes to readers.
-void compactMetric(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, std::string_view caption,
-                   const std::string& value, colorRef colour, const std::string& note) {
-    p.round(x, y, w, kCompactMetricHeight, 16, p.colors().card);
-    p.round(x + 17, y + 10, 5, 16, 3, colour);
-    p.text(x + 31, y + 5, w - 44, 24, caption, 12, false, p.colors().muted);
-    drawFigure(p, x + 17, y + 28, w - 32, 24, value, 17, 12, true, p.colors().text);
-    Element card;
-    card.name = std::string(caption);
-    card.value = value;
-    card.description = note;
-    card.rect = {x, y, w, kCompactMetricHeight};
-    ui.elements.add(std::move(card));
-}
+struct Figure {
+    std::string_view caption;
+    std::string value, note;
+};
 
 // Round trip, jitter and loss of the internet host over the last minute,
-// the modem's under each; the height they take.
-int32_t metricCards(const frameContext& f, const QualityView& view, int32_t y, bool compact) {
+// the modem's as their notes.
+std::array<Figure, 3> figuresOf(const QualityView& view) {
     const quality::TargetFigures& internet = figures(view, Target::internet);
     const quality::TargetFigures& gateway = figures(view, Target::gateway);
+    return {{
+        {"Gecikme", quality::rttText(internet.lastMinute.avgMs), "Modem " + quality::rttText(gateway.lastMinute.avgMs)},
+        {"Titreşim", quality::rttText(internet.jitterMs), "Modem " + quality::rttText(gateway.jitterMs)},
+        {"Kayıp", lossText(internet.lossPercent), "Modem " + lossText(gateway.lossPercent)},
+    }};
+}
+
+void metricCards(const frameContext& f, const QualityView& view, int32_t y) {
     const int32_t w = (f.page.w - 2 * kCardGap) / 3;
     const Palette& c = f.p.colors();
-    const struct {
-        std::string_view caption;
-        std::string value, note;
-        colorRef colour;
-    } cards[] = {
-        {"Gecikme", quality::rttText(internet.lastMinute.avgMs), "Modem " + quality::rttText(gateway.lastMinute.avgMs),
-         c.accent},
-        {"Titreşim", quality::rttText(internet.jitterMs), "Modem " + quality::rttText(gateway.jitterMs), c.teal},
-        {"Kayıp", lossText(internet.lossPercent), "Modem " + lossText(gateway.lossPercent), c.orange},
-    };
-    for (int32_t i = 0; i < 3; ++i) {
-        const auto& card = cards[i];
-        if (compact)
-            compactMetric(f.p, f.ui, f.column(i, w), y, w, card.caption, card.value, card.colour, card.note);
-        else
-            miniMetric(f.p, f.ui, f.column(i, w), y, w, card.caption, card.value, card.colour, card.note);
+    const colorRef colours[] = {c.accent, c.teal, c.orange};
+    const std::array<Figure, 3> all = figuresOf(view);
+    for (int32_t i = 0; i < 3; ++i)
+        miniMetric(f.p, f.ui, f.column(i, w), y, w, all[size_t(i)].caption, all[size_t(i)].value, colours[i],
+                   all[size_t(i)].note);
+}
+
+// On short windows the figures are a line of the state card.
+void figuresLine(const frameContext& f, const QualityView& view, const pixelRect& line) {
+    painter& p = f.p;
+    int32_t x = line.x;
+    for (const Figure& figure : figuresOf(view)) {
+        const std::string text = std::string(figure.caption) + " " + figure.value;
+        const int32_t w = std::min(p.measure(text, 12, true) + 4, line.x + line.w - x);
+        if (w <= 0) break;
+        p.text(x, line.y, w, line.h, text, 12, true, p.colors().text);
+        Element e;
+        e.name = std::string(figure.caption);
+        e.value = figure.value;
+        e.description = figure.note;
+        e.rect = {x, line.y, w, line.h};
+        f.ui.elements.add(std::move(e));
+        x += w + 18;
     }
-    return compact ? kCompactMetricHeight : kMetricHeight;
 }
 
 struct PeriodOption {
@@ -206,7 +217,7 @@ void outagesCard(const frameContext& f, const QualityView& view, const pixelRect
         rowY += kRowHeight;
     }
     if (size_t(shown) < view.outages.size()) {
-        const std::string more = "… ve " + std::to_string(view.outages.size() - size_t(shown)) +
+        const std::string more = "ve " + std::to_string(view.outages.size() - size_t(shown)) +
                                  " kesinti daha (hepsi Kopyala ve Rapor kaydet ile alınır)";
         label(p, f.ui, r.x + 20, rowY, inner, kRowHeight, more, 11, false, c.muted);
     }
@@ -223,24 +234,32 @@ int32_t outageRowsShown(int32_t cardHeight, int32_t controlsBelow) {
 void qualityPage(const frameContext& f) {
     const QualityView view = f.data.quality.value_or(QualityView{});
     const pixelRect& page = f.page;
-    const bool wide = page.w >= kWidePage;
+    // Side by side there is room for the cards at every height.
+    const bool wide = page.w >= kWidePage, compact = !wide && f.H < kCompactBelowHeight;
     int32_t y = page.y;
     if (wide) {
         const int32_t stateW = (page.w - kCardGap) * 2 / 5;
         stateCard(f, view, {page.x, y, stateW, kTimelineHeight});
         qualityTimeline(f.p, f.ui, {page.x + stateW + kCardGap, y, page.w - stateW - kCardGap, kTimelineHeight}, view);
         y += kTimelineHeight + kCardGap;
-        y += metricCards(f, view, y, f.H < kCompactBelowHeight) + kCardGap;
     } else {
-        stateCard(f, view, {page.x, y, page.w, kStateCardHeight});
-        y += kStateCardHeight + kCardGap;
-        y += metricCards(f, view, y, f.H < kCompactBelowHeight) + kCardGap;
+        const int32_t stateH = compact ? kCompactStateCardHeight : kStateCardHeight;
+        stateCard(f, view, {page.x, y, page.w, stateH});
+        y += stateH + kCardGap;
+    }
+    if (compact) {
+        figuresLine(f, view, {page.x + 31, y - kCardGap - 30, page.w - 44, 22});
+    } else {
+        metricCards(f, view, y);
+        y += kMetricHeight + kCardGap;
+    }
+    if (!wide) {
         qualityTimeline(f.p, f.ui, {page.x, y, page.w, kTimelineHeight}, view);
         y += kTimelineHeight + kCardGap;
     }
 
-    // The status banner, when shown, keeps its band at the bottom.
-    const int32_t bottom = f.H - (f.ui.statusText.empty() ? kCardGap : kBannerRoom);
+    // The status banner's band is kept: a frame may set it after the page.
+    const int32_t bottom = f.H - kBannerRoom;
     const int32_t left = bottom - y;
     if (wide && left >= kChartHeight) {
         const int32_t chartW = (page.w - kCardGap) / 2;

@@ -232,21 +232,21 @@ TEST(DrawScreen, HeaderIconOrMonogram) {
 
 TEST(DrawScreen, HeaderAndFooterFollowTheWidthAndHeight) {
     Frame f(5);
-    f.paint(1000, 700);
+    f.paint(1000, 760);
     EXPECT_EQ(rectOf(f.p.texts("Vuko Ruzedivoru Ağ ve Rurozi Zirazu").at(0)), (rect{90, 12, 660, 39}));
     EXPECT_EQ(rectOf(f.p.texts("Vuko Ruzedivoru  •  Yerel Windows analiz paneli").at(0)),
               (rect{91, 47, 420, 23}));
     EXPECT_EQ(rectOf(f.p.texts("●  Canlı izleme").at(0)), (rect{849, 22, 130, 36}));
     EXPECT_EQ(rectOf(f.p.texts("ZIRAZU MERKEZİ").at(0)), (rect{19, 104, 181, 30}));
-    EXPECT_EQ(rectOf(f.p.texts("Rurozi ve Ağ Zirazu").at(0)), (rect{21, 630, 180, 24}));
+    EXPECT_EQ(rectOf(f.p.texts("Rurozi ve Ağ Zirazu").at(0)), (rect{21, 690, 180, 24}));
     const drawCall version = f.p.texts("Sürüm 3.3.0").at(0);
-    EXPECT_EQ(rectOf(version), (rect{21, 653, 180, 22}));
+    EXPECT_EQ(rectOf(version), (rect{21, 713, 180, 22}));
     EXPECT_EQ(version.colour, normalPalette().version);
     const auto boxes = f.p.of(drawKind::box);
     ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_EQ(rectOf(boxes[0]), (rect{0, 0, 1000, 700}));
+    EXPECT_EQ(rectOf(boxes[0]), (rect{0, 0, 1000, 760}));
     EXPECT_EQ(rectOf(boxes[1]), (rect{0, 0, 1000, 80}));
-    EXPECT_EQ(rectOf(boxes[2]), (rect{0, 80, 210, 620}));
+    EXPECT_EQ(rectOf(boxes[2]), (rect{0, 80, 210, 680}));
 }
 
 TEST(DrawScreen, StatusBannerIsPaintedLastAndOnlyWhenSet) {

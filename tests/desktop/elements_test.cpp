@@ -178,10 +178,10 @@ TEST(Focus, UpAndDownOnTheTabListSelectThePageAtOnce) {
     applyFocusKey(focusKey::next, f.ui);
     std::optional<Command> command = applyFocusKey(focusKey::up, f.ui);
     ASSERT_TRUE(command);
-    EXPECT_EQ(*command, Command{SelectTab{Tab::connections}});
-    f.ui.activeTab = Tab::connections;  // what the command does
+    EXPECT_EQ(*command, Command{SelectTab{Tab::quality}});
+    f.ui.activeTab = Tab::quality;  // what the command does
     f.paint(1230, 805);
-    EXPECT_EQ(resolveFocus(f.ui.focus, f.ui.elements)->name, "Bağlantılar");
+    EXPECT_EQ(resolveFocus(f.ui.focus, f.ui.elements)->name, "İnternet Kalitesi");
     EXPECT_EQ(resolveFocus(f.ui.focus, f.ui.elements)->role, Role::pageTab);
     EXPECT_EQ(applyFocusKey(focusKey::down, f.ui), Command{SelectTab{Tab::overview}});
 }

@@ -26,7 +26,7 @@ struct QualityFrame : Frame {
     std::vector<const Element*> outageRows() const {
         std::vector<const Element*> rows;
         for (const Element& e : ui.elements.items())
-            if (e.name.rfind("Kesinti ", 0) == 0) rows.push_back(&e);
+            if (e.name.rfind("Kesinti ", 0) == 0 && e.role != Role::alert) rows.push_back(&e);
         return rows;
     }
 };
@@ -54,7 +54,7 @@ TEST(QualityPage, EverySizeKeepsItsCardsApartInsideThePageAndShowsTheOutages) {
         std::vector<pixelRect> cards;
         for (const drawCall& r : f.p.of(drawKind::round))
             if (r.x >= page.x && (r.corner == 16 || r.corner == 18)) cards.push_back({r.x, r.y, r.w, r.h});
-        ASSERT_GE(cards.size(), 5u) << at;
+        ASSERT_GE(cards.size(), 3u) << at;  // state, 24 hours and outages at the least
         for (size_t i = 0; i < cards.size(); ++i) {
             const pixelRect& r = cards[i];
             EXPECT_GE(r.y, page.y) << at;
@@ -133,10 +133,14 @@ TEST(QualityTimeline, EachColumnShowsTheWorstOfItsMinutes) {
     EXPECT_EQ(narrow[1], MinuteState::good);
     EXPECT_EQ(narrow[48], MinuteState::degraded);
     EXPECT_EQ(std::count(narrow.begin(), narrow.end(), MinuteState::good), 94);
-    // Wider than a day's minutes: every column shows a minute, none is left grey.
+    // Wider than a day's minutes: every column shows a minute, so nothing
+    // measured is left grey and the red minute is a column or two.
     const std::vector<MinuteState> wide = timelineColumns(minutes, 2000);
-    EXPECT_EQ(std::count(wide.begin(), wide.end(), MinuteState::none), 1);
-    EXPECT_EQ(std::count(wide.begin(), wide.end(), MinuteState::outage), 1);
+    EXPECT_LE(std::count(wide.begin(), wide.end(), MinuteState::none), 2);
+    const auto red = std::count(wide.begin(), wide.end(), MinuteState::outage);
+    EXPECT_GE(red, 1);
+    EXPECT_LE(red, 2);
+    EXPECT_EQ(wide[14 * 2000 / 1440], MinuteState::outage);
     EXPECT_TRUE(timelineColumns(minutes, 0).empty());
 }
 

@@ -167,15 +167,15 @@ TEST(UsagePage, NoTextOverlapsAnotherFromTheMinimumSizeUp) {
 }
 
 TEST(UsagePage, OnShortWindowsTheLastTabTakesTheFootersPlace) {
-    // The eighth row at the 59-pixel pitch from 675 pixels up, closed up
-    // evenly (54 pixels) at 580.
-    for (const auto& [H, top] : {std::pair{580, 522}, {674, 557}, {675, 557}, {805, 557}}) {
+    // The ninth row at the 59-pixel pitch from 730 pixels up, closed up
+    // evenly (48 pixels) at 580.
+    for (const auto& [H, top] : {std::pair{580, 528}, {729, 616}, {730, 616}, {805, 616}}) {
         UsageFrame f;
         f.paint(1230, H);
-        const drawCall tab = f.p.texts("Bağlantılar").at(0);
-        EXPECT_EQ(rectOf(tab), (rect{60, top, 130, 48})) << H;
+        const drawCall tab = f.p.texts("İnternet Kalitesi").at(0);
+        EXPECT_EQ(rectOf(tab), (rect{60, top, 130, 44})) << H;
         const bool footer = f.p.hasText("Sürüm 3.3.0");
-        EXPECT_EQ(footer, H >= 675) << H;
+        EXPECT_EQ(footer, H >= 730) << H;
         if (footer) {
             EXPECT_GE(f.p.texts("Rurozi ve Ağ Zirazu").at(0).y, tab.y + tab.h) << H;
         }
