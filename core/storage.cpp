@@ -19,26 +19,18 @@ bool isRegularFile(std::string_view path) {
     return std::filesystem::is_regular_file(fsPath(path), ec);
 }
 
-// How much of a file a read took in.
-enum class Taken { Whole, Part, Nothing };
-
-struct Outcome {
-    Taken taken;
-    Status status;
-};
-
-Outcome decodeInto(std::string_view text, Config& value) {
-    if (Status valid = json::validate(skipByteOrderMark(text)); !valid) return {Taken::Nothing, valid};
+StoredOutcome decodeInto(std::string_view text, Config& value) {
+    if (Status valid = json::validate(skipByteOrderMark(text)); !valid) return {StoredTaken::nothing, valid};
     Status s = json::decodeJson(text, value);
-    return {s ? Taken::Whole : Taken::Part, s};
+    return {s ? StoredTaken::whole : StoredTaken::part, s};
 }
 
-Outcome decodeInto(std::string_view text, std::vector<Snapshot>& value) {
+StoredOutcome decodeInto(std::string_view text, std::vector<Snapshot>& value) {
     HistoryRead read = decodeHistory(text);
-    if (!read.readable) return {Taken::Nothing, *read.problem};
+    if (!read.readable) return {StoredTaken::nothing, *read.problem};
     value = std::move(read.entries);
-    if (read.problem) return {Taken::Part, *read.problem};
-    return {Taken::Whole, Status::success()};
+    if (read.problem) return {StoredTaken::part, *read.problem};
+    return {StoredTaken::whole, Status::success()};
 }
 
 // The data-usage days with what their reading needs and tells.
@@ -48,29 +40,25 @@ struct UsageLoad {
     size_t futureDays = 0;
 };
 
-Outcome decodeInto(std::string_view text, UsageLoad& value) {
+StoredOutcome decodeInto(std::string_view text, UsageLoad& value) {
     UsageRead read = decodeUsage(text, value.lastDate);
-    if (!read.readable) return {Taken::Nothing, *read.problem};
+    if (!read.readable) return {StoredTaken::nothing, *read.problem};
     value.usage = std::move(read.usage);
     value.futureDays = read.futureDays;
-    if (read.problem) return {Taken::Part, *read.problem};
-    return {Taken::Whole, Status::success()};
+    if (read.problem) return {StoredTaken::part, *read.problem};
+    return {StoredTaken::whole, Status::success()};
 }
 
-// Reads one file into value, which is changed only when something was taken.
-template <class T>
-Outcome readStored(std::string_view path, T& value) {
+// Reads one copy of a file; running out of memory takes nothing.
+StoredOutcome readStoredText(std::string_view path, StoredCopy copy, const StoredDecode& decode) {
     try {
         Result<std::string> bytes = readFile(path, kStoredFileLimit);
-        if (!bytes) return {Taken::Nothing, bytes.error()};
-        T decoded = value;
-        Outcome o = decodeInto(*bytes, decoded);
-        if (o.taken != Taken::Nothing) value = std::move(decoded);
-        return o;
+        if (!bytes) return {StoredTaken::nothing, bytes.error()};
+        return decode(*bytes, copy);
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
-    return {Taken::Nothing, Error{"read " + std::string(path) + ": bellek yetmedi"}};
+    return {StoredTaken::nothing, Error{"read " + std::string(path) + ": bellek yetmedi"}};
 }
 
 std::string spareOf(std::string_view path) { return std::string(path) + ".new"; }
@@ -101,29 +89,19 @@ bool writtenAfter(std::string_view a, std::string_view b) {
     return !ea && !eb && at > bt;
 }
 
+// target is changed only when a copy was taken.
 template <class T>
 Status loadStored(std::string_view path, T& target) {
-    recovered().clear(path);
     const T initial = target;
-    Outcome o = readStored(path, target);
-    // A save cut between its two renames, or one whose rename and delete
-    // both failed (the file held open by another program), leaves the
-    // newest whole copy only in the spare.
-    const std::string spare = spareOf(path);
-    if (isRegularFile(spare)) {
-        T fromSpare = initial;
-        if (readStored(spare, fromSpare).taken != Taken::Whole) {
-            markForAside(spare);
-        } else if (o.taken == Taken::Nothing || writtenAfter(spare, path)) {
-            if (isRegularFile(path)) markForAside(path);
-            target = std::move(fromSpare);
-            recovered().mark(path);
-            return Status::success();
-        }
-    }
-    if (o.taken == Taken::Whole) return o.status;
-    if (isRegularFile(path)) markForAside(path);
-    return o.status;
+    T fromSpare = initial;
+    const StoredLoad load = loadStoredText(path, [&](std::string_view text, StoredCopy copy) {
+        T decoded = initial;
+        StoredOutcome o = decodeInto(text, decoded);
+        if (o.taken != StoredTaken::nothing) (copy == StoredCopy::file ? target : fromSpare) = std::move(decoded);
+        return o;
+    });
+    if (load.use == StoredCopy::spare) target = std::move(fromSpare);
+    return load.status;
 }
 
 std::string parentFolder(std::string_view path) {
@@ -131,6 +109,28 @@ std::string parentFolder(std::string_view path) {
 }
 
 }  // namespace
+
+StoredLoad loadStoredText(std::string_view path, const StoredDecode& decode) {
+    recovered().clear(path);
+    const StoredOutcome o = readStoredText(path, StoredCopy::file, decode);
+    // A save cut between its two renames, or one whose rename and delete
+    // both failed (the file held open by another program), leaves the
+    // newest whole copy only in the spare.
+    const std::string spare = spareOf(path);
+    if (isRegularFile(spare)) {
+        if (readStoredText(spare, StoredCopy::spare, decode).taken != StoredTaken::whole) {
+            markForAside(spare);
+        } else if (o.taken == StoredTaken::nothing || writtenAfter(spare, path)) {
+            if (isRegularFile(path)) markForAside(path);
+            recovered().mark(path);
+            return {Status::success(), StoredCopy::spare};
+        }
+    }
+    std::optional<StoredCopy> use;
+    if (o.taken != StoredTaken::nothing) use = StoredCopy::file;
+    if (o.taken != StoredTaken::whole && isRegularFile(path)) markForAside(path);
+    return {o.status, use};
+}
 
 Status loadJSON(std::string_view path, Config& target) { return loadStored(path, target); }
 Status loadJSON(std::string_view path, std::vector<Snapshot>& target) {

@@ -5,7 +5,9 @@
 // from the temporary file.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +40,23 @@ Status loadJSON(std::string_view path, std::vector<Snapshot>& target);
 Status loadJSON(std::string_view path, TrafficUsage& target, std::string_view lastDate, size_t& futureDays);
 // No date is too late.
 Status loadJSON(std::string_view path, TrafficUsage& target);
+
+// The same load for a file whose reading lives outside core: decode reads
+// one copy's text (the file or its spare) into a place of the caller's
+// own for that copy and tells how much it took; `use` says which copy
+// the caller keeps (none: neither took anything).
+enum class StoredTaken : uint8_t { whole, part, nothing };
+enum class StoredCopy : uint8_t { file, spare };
+struct StoredOutcome {
+    StoredTaken taken;
+    Status status;
+};
+using StoredDecode = std::function<StoredOutcome(std::string_view text, StoredCopy copy)>;
+struct StoredLoad {
+    Status status;
+    std::optional<StoredCopy> use;
+};
+StoredLoad loadStoredText(std::string_view path, const StoredDecode& decode);
 
 // The file-system steps of a save; tests replace them to fail a step.
 struct SaveSteps {

@@ -90,6 +90,9 @@ enum class QualityState : uint8_t {
     modemUnreachable,     // "Modeme ulaşılamıyor"
     internetUnreachable,  // "İnternete ulaşılamıyor; modem yanıt veriyor"
     noConnection,         // "Bağlantı yok"
+    // "İnternete ulaşılamıyor": an outage while the gateway is not known or
+    // never answers ping, so neither side can be blamed.
+    unreachable,
 };
 
 inline constexpr size_t kTimelineMinutes = 24 * 60;

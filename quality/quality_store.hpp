@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ struct QualityStore {
     std::vector<Outage> outages;                             // oldest first
     std::array<std::vector<HourSummary>, kTargetCount> hours;  // oldest first
     std::vector<StoredMinute> minutes;                       // oldest first, the last 24 h
+    // The last round measured; an outage stored without an end (the
+    // program was ended without endSession) is taken as ended here.
+    std::optional<ZonedTime> measuredUntil;
 };
 
 struct QualityRead {

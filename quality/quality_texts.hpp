@@ -14,6 +14,8 @@ std::string stateSentence(QualityState state);  // "Bağlantı iyi", …
 std::string durationText(int64_t seconds);       // "2 dk 14 sn", "45 sn", "3 sa 5 dk"
 std::string availabilityText(double ratio);      // "%99.95"
 std::string rttText(std::optional<double> ms);   // "23 ms", "—"
+// "YYYY-MM-DD HH:MM:SS" in the time's own offset.
+std::string localDateTimeText(const ZonedTime& t);
 // Whole seconds from start to end (or to `now` while it goes on).
 int64_t outageSeconds(const Outage& outage, ZonedTime now);
 

@@ -1,0 +1,72 @@
+#include "quality/quality_settings.hpp"
+
+#include <algorithm>
+
+#include "core/text.hpp"
+
+namespace vuko::quality {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Four decimal numbers 0–255 without leading zeros, which some readers
+// take as octal.
+bool isIPv4(std::string_view text) {
+    int parts = 0;
+    size_t i = 0;
+    while (parts < 4) {
+        const size_t start = i;
+        int value = 0;
+        while (i < text.size() && isDigit(text[i]) && i - start < 3) value = value * 10 + (text[i++] - '0');
+        const size_t length = i - start;
+        if (length == 0 || value > 255 || (length > 1 && text[start] == '0')) return false;
+        ++parts;
+        if (parts < 4) {
+            if (i >= text.size() || text[i] != '.') return false;
+            ++i;
+        }
+    }
+    return i == text.size();
+}
+
+// A host name of letters, digits and hyphens in dot-separated labels.
+bool isHostName(std::string_view text) {
+    if (text.empty() || text.size() > 253) return false;
+    size_t label = 0;
+    char previous = '.';
+    for (char c : text) {
+        const bool letterOrDigit = isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (c == '.') {
+            if (label == 0 || previous == '-') return false;
+            label = 0;
+        } else if (letterOrDigit || (c == '-' && label > 0)) {
+            if (++label > 63) return false;
+        } else {
+            return false;
+        }
+        previous = c;
+    }
+    return label > 0 && previous != '-';
+}
+
+}  // namespace
+
+bool correctQualitySettings(Config& cfg) {
+    const Config before = cfg;
+    cfg.QualityIntervalSeconds = std::clamp(cfg.QualityIntervalSeconds, kMinIntervalSeconds, kMaxIntervalSeconds);
+    cfg.QualityHost = std::string(trimSpace(cfg.QualityHost));
+    if (!isIPv4(cfg.QualityHost) && !isHostName(cfg.QualityHost)) cfg.QualityHost = kDefaultHost;
+    cfg.QualityGateway = std::string(trimSpace(cfg.QualityGateway));
+    if (!isIPv4(cfg.QualityGateway)) cfg.QualityGateway.clear();
+    return cfg.QualityIntervalSeconds != before.QualityIntervalSeconds || cfg.QualityHost != before.QualityHost ||
+           cfg.QualityGateway != before.QualityGateway;
+}
+
+QualitySettings qualitySettings(Config cfg) {
+    correctQualitySettings(cfg);
+    return QualitySettings{cfg.QualityEnabled, std::chrono::seconds(cfg.QualityIntervalSeconds), cfg.QualityHost,
+                           cfg.QualityGateway};
+}
+
+}  // namespace vuko::quality
