@@ -61,13 +61,8 @@ public:
     Status save() override;
     std::string loadNotice() const override { return loadNotice_; }
 
-    // Windows is ending the session: the file is written, waiting at most
-    // `wait` for a save under way. An outage going on stays open, since
-    // the session may yet go on.
-    Status saveBeforeSessionEnd(std::chrono::milliseconds wait);
-    // The program ends: an outage going on ends at the last round, no
-    // round is added after it, and the file is written.
-    Status finish();
+    Status saveBeforeSessionEnd(std::chrono::milliseconds wait) override;
+    Status finish() override;
 
     // One round: the route, both probes, the tracker, notices, the save
     // when due.

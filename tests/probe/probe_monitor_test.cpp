@@ -221,9 +221,10 @@ TEST(ProbeMonitor, ANameIsLookedUpEveryTenMinutesAndNothingIsMeasuredBeforeItRes
 }
 
 TEST(ProbeMonitor, OutageNoticesBecomeBalloonsOnlyWhileTheTrayCanShowThem) {
-    // The internet host silent from 10 s to 70 s; the modem answers.
+    // The internet host silent from 70 s to 130 s (after the first minute,
+    // which tells nothing); the modem answers.
     const auto silent = [](std::chrono::seconds at) {
-        return at >= 10s && at < 70s ? ProbeEchoes{answered(3), lost()} : ProbeEchoes{answered(3), answered(20)};
+        return at >= 70s && at < 130s ? ProbeEchoes{answered(3), lost()} : ProbeEchoes{answered(3), answered(20)};
     };
     struct Case {
         const char* name;
@@ -233,12 +234,12 @@ TEST(ProbeMonitor, OutageNoticesBecomeBalloonsOnlyWhileTheTrayCanShowThem) {
     const std::vector<Case> cases = {
         {"shown", [](std::chrono::seconds) { return true; }, {"İnternet kesildi", "İnternet geri geldi"}},
         {"notifications off", [](std::chrono::seconds) { return false; }, {}},
-        {"off when it began: its end is not told either", [](std::chrono::seconds at) { return at > 50s; }, {}},
-        {"off when it ended", [](std::chrono::seconds at) { return at < 50s; }, {"İnternet kesildi"}},
+        {"off when it began: its end is not told either", [](std::chrono::seconds at) { return at > 115s; }, {}},
+        {"off when it ended", [](std::chrono::seconds at) { return at < 115s; }, {"İnternet kesildi"}},
     };
     for (const Case& c : cases) {
         World world;
-        world.end = world.start + 100s;
+        world.end = world.start + 160s;
         world.answer = silent;
         world.canNotify = c.canNotify;
         world.monitor(world.settings())->run();
@@ -246,10 +247,10 @@ TEST(ProbeMonitor, OutageNoticesBecomeBalloonsOnlyWhileTheTrayCanShowThem) {
         for (const auto& b : world.balloons) titles.push_back(b.second);
         EXPECT_EQ(titles, c.expected) << c.name;
         if (c.expected.size() == 2) {
-            // Told by the round at 40 s, once its second for the reply has
-            // passed; its end at the first reply.
-            EXPECT_EQ(world.balloons[0].first, 41s) << c.name;
-            EXPECT_EQ(world.balloons[1].first, 70s) << c.name;
+            // Told by the round at 100 s, once its second for the reply
+            // has passed; its end at the first reply.
+            EXPECT_EQ(world.balloons[0].first, 101s) << c.name;
+            EXPECT_EQ(world.balloons[1].first, 130s) << c.name;
         }
     }
 }
