@@ -17,6 +17,7 @@
 #include "metrics/figures.hpp"
 #include "metrics/metrics_settings.hpp"
 #include "metrics/server_windows.hpp"
+#include "probe/quality_monitor_windows.hpp"
 #include "tray/tray_windows.hpp"
 
 namespace vuko {
@@ -36,6 +37,11 @@ bool showRunningInstance() {
     showDesktop();
     // A window of an elevated instance stays as it was.
     return IsWindowVisible(window) && !IsIconic(window);
+}
+
+bool notifyOn(App& app) {
+    std::shared_lock lock(app.mu);
+    return app.cfg.Notify;
 }
 
 class WindowsInstance final : public InstanceParts {
@@ -91,9 +97,20 @@ public:
         App& app = *newApp().release();
         // As with the quota's keys: what could not be read is corrected and
         // written back before anything uses it.
-        if (correctMetricsSettings(app.cfg)) (void)saveJSON(settingsPath(app), app.cfg);
+        if (correctMetricsSettings(app.cfg) | quality::correctQualitySettings(app.cfg))
+            (void)saveJSON(settingsPath(app), app.cfg);
+        const std::shared_ptr<QualityMonitor> qualityMonitor = startQualityMonitor(
+            quality::qualitySettings(app.cfg), app.base, app.done,
+            QualityHooks{[](const quality::Balloon& b) { notifyTray(b.title, b.text); },
+                         [&app] { return notifyOn(app) && trayReady(); }, [] { refreshSoon(); },
+                         [](const std::string& text) { debugTrace(text); }});
+        app.alsoSaveAtSessionEnd = [qualityMonitor](std::chrono::milliseconds wait) {
+            const Status saved = qualityMonitor->saveBeforeSessionEnd(wait);
+            return saved ? std::string("internet-quality.json kaydedildi") : saved.error().text;
+        };
         WindowsInstance parts;
         vuko::runInstance(app, background, parts);
+        (void)qualityMonitor->finish();
     }
 };
 

@@ -33,6 +33,11 @@ IpHelper::IpHelper() {
     findOptional(module, ipInterfaceTable, "GetIpInterfaceTable");
     findOptional(module, extendedTcpTable, "GetExtendedTcpTable");
     findOptional(module, extendedUdpTable, "GetExtendedUdpTable");
+    findOptional(module, icmpCreateFile, "IcmpCreateFile");
+    findOptional(module, icmpSendEcho2, "IcmpSendEcho2");
+    findOptional(module, icmpParseReplies, "IcmpParseReplies");
+    findOptional(module, icmpCloseHandle, "IcmpCloseHandle");
+    findOptional(module, ipForwardTable2, "GetIpForwardTable2");
 }
 
 const IpHelper& ipHelper() {

@@ -6,6 +6,7 @@
 #include "core/win32_windows.hpp"
 
 #include <iphlpapi.h>
+#include <icmpapi.h>
 
 #include <string>
 #include <vector>
@@ -30,6 +31,12 @@ struct IpHelper {
     decltype(&::GetIpInterfaceTable) ipInterfaceTable = nullptr;
     decltype(&::GetExtendedTcpTable) extendedTcpTable = nullptr;
     decltype(&::GetExtendedUdpTable) extendedUdpTable = nullptr;
+    // The connection-quality probes: echo requests and the forward table.
+    decltype(&::IcmpCreateFile) icmpCreateFile = nullptr;
+    decltype(&::IcmpSendEcho2) icmpSendEcho2 = nullptr;
+    decltype(&::IcmpParseReplies) icmpParseReplies = nullptr;
+    decltype(&::IcmpCloseHandle) icmpCloseHandle = nullptr;
+    decltype(&::GetIpForwardTable2) ipForwardTable2 = nullptr;
 
     IpHelper();
 };

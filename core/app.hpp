@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -53,6 +54,11 @@ struct App {
     // the status banner of the first frame; set before any task starts,
     // then read without the lock.
     std::string loadNotice;
+
+    // Another stored file written at the session's end (internet-quality.json),
+    // waiting at most the time given for a save under way; answers what the
+    // trace says. Set by the composition root before any window exists.
+    std::function<std::string(std::chrono::milliseconds)> alsoSaveAtSessionEnd;
 
     const std::string base;  // fixed after creation, read without the lock
     DoneSignal done;

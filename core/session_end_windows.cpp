@@ -11,6 +11,8 @@ LRESULT answerSessionEnd(App& app, UINT message, WPARAM wParam, std::string_view
         const Result<UsageSaved> saved = app.saveBeforeSessionEnd(kSessionEndWait);
         debugTrace("Vuko kayıt: oturum sonu, " + std::string(window) + ", " +
                    (query ? "WM_QUERYENDSESSION" : "WM_ENDSESSION") + ": " + usageSaveText(saved));
+        if (app.alsoSaveAtSessionEnd)
+            debugTrace("Vuko kayıt: oturum sonu, " + std::string(window) + ": " + app.alsoSaveAtSessionEnd(kSessionEndWait));
     }
     return query ? TRUE : 0;
 }

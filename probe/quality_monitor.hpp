@@ -41,6 +41,13 @@ public:
     virtual Status save() = 0;
     // What loading the file found that the first frame's banner must say.
     virtual std::string loadNotice() const = 0;
+    // Windows is ending the session: written now, waiting at most `wait`
+    // for a save under way; an outage going on stays open, as the session
+    // may yet go on.
+    virtual Status saveBeforeSessionEnd(std::chrono::milliseconds wait) = 0;
+    // The program ends: an outage going on ends at the last round, none
+    // is added after it, and the file is written.
+    virtual Status finish() = 0;
 };
 
 // internet-quality.json in the data folder.

@@ -1,0 +1,46 @@
+#include "probe/quality_monitor_windows.hpp"
+
+#include <thread>
+
+#include "core/files.hpp"
+#include "core/win32_windows.hpp"
+#include "probe/echo_windows.hpp"
+#include "probe/probe_monitor.hpp"
+#include "probe/resolve_windows.hpp"
+#include "probe/routes_windows.hpp"
+#include "quality/quality_file.hpp"
+
+namespace vuko {
+
+std::shared_ptr<QualityMonitor> startQualityMonitor(const quality::QualitySettings& settings,
+                                                    const std::string& dataFolder, DoneSignal& done,
+                                                    QualityHooks hooks) {
+    const std::string path = qualityPath(dataFolder);
+    quality::QualityStore stored;
+    std::string notice;
+    // A first start has no file, and nothing to say of it.
+    const bool existed = pathExists(path);
+    if (Status loaded = quality::loadQualityFile(path, stored); !loaded && existed)
+        notice = "İnternet kalitesi kaydı tam okunamadı, bir kopyası ayrıldı: " + loaded.error().text;
+
+    ProbeDeps deps;
+    deps.steadyNow = [] { return std::chrono::steady_clock::now(); };
+    deps.wallNow = [] { return nowLocal(); };
+    deps.waitOrDone = [&done](std::chrono::steady_clock::duration wait) { return done.waitFor(wait); };
+    deps.readRoutes = [] { return readIpv4Routes(); };
+    deps.resolve = [](const std::string& name) { return resolveIpv4(name); };
+    deps.saveFile = [path](const quality::QualityStore& store) { return quality::saveQualityFile(path, store); };
+    if (settings.enabled) {
+        auto echoer = std::make_shared<IcmpEchoer>();
+        if (!echoer->unusable().empty() && hooks.trace) hooks.trace("Vuko kalite: " + echoer->unusable());
+        deps.echo = [echoer](const ProbeTargets& targets, std::chrono::milliseconds timeout) {
+            return echoer->echo(targets, timeout);
+        };
+    }
+    auto monitor = std::make_shared<ProbeMonitor>(settings, std::move(stored), std::move(notice), std::move(deps),
+                                                  std::move(hooks));
+    if (settings.enabled) std::thread([monitor] { monitor->run(); }).detach();
+    return monitor;
+}
+
+}  // namespace vuko
