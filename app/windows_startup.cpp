@@ -1,5 +1,8 @@
 #include "app/windows_startup.hpp"
 
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
 #include <thread>
 
 #include "app/startup.hpp"
@@ -18,6 +21,8 @@
 #include "metrics/metrics_settings.hpp"
 #include "metrics/server_windows.hpp"
 #include "probe/quality_monitor_windows.hpp"
+#include "quality/quality_settings.hpp"
+#include "quality/quality_texts.hpp"
 #include "tray/tray_windows.hpp"
 
 namespace vuko {
@@ -46,9 +51,17 @@ bool notifyOn(App& app) {
 
 class WindowsInstance final : public InstanceParts {
 public:
+    explicit WindowsInstance(std::shared_ptr<const QualityMonitor> quality) : quality_(std::move(quality)) {}
+
     void startMonitor(App& app) override {
-        std::thread([&app] {
-            monitor(app, MonitorHooks{notifyTray, showTrayFigures, [] { refreshSoon(); }, [] { return desktopShown(); },
+        // The tip ends with the connection quality of the moment.
+        FiguresNotifier figures = [quality = quality_](const LiveFigures& live) {
+            LiveFigures withQuality = live;
+            withQuality.qualityTip = quality::tipSuffix(quality->view());
+            showTrayFigures(withQuality);
+        };
+        std::thread([&app, figures = std::move(figures)] {
+            monitor(app, MonitorHooks{notifyTray, figures, [] { refreshSoon(); }, [] { return desktopShown(); },
                                       trayReady});
         }).detach();
     }
@@ -63,8 +76,11 @@ public:
         Status started = Status::success();
         if (plan.kind == MetricsPlan::Kind::RefusedEmptyAllowList) started = Error{std::string(kEmptyAllowListText)};
         if (plan.kind == MetricsPlan::Kind::Listen)
-            started = startMetricsServer(MetricsServerSetup{plan.listen, std::move(plan.allowed), [&app] {
-                                                                return exposition(metricsFigures(app, nowLocal()));
+            started = startMetricsServer(MetricsServerSetup{plan.listen, std::move(plan.allowed),
+                                                            [&app, quality = quality_] {
+                                                                MetricsFigures f = metricsFigures(app, nowLocal());
+                                                                f.quality = qualityMetrics(quality->view());
+                                                                return exposition(f);
                                                             }});
         if (started) return;
         setStatus(desktopState(), started.error().text);
@@ -77,6 +93,9 @@ public:
                                       [&app] { publishTcpCount(app, systemNativeNet().establishedTcp); }, &services});
     }
     void stopTray() override { vuko::stopTray(); }
+
+private:
+    std::shared_ptr<const QualityMonitor> quality_;
 };
 
 class WindowsStartup final : public StartupActions {
@@ -108,7 +127,12 @@ public:
             const Status saved = qualityMonitor->saveBeforeSessionEnd(wait);
             return saved ? std::string("internet-quality.json kaydedildi") : saved.error().text;
         };
-        WindowsInstance parts;
+        {
+            DesktopState& ui = desktopState();
+            std::lock_guard lock(ui.uiMu);
+            ui.qualityMonitor = qualityMonitor;
+        }
+        WindowsInstance parts(qualityMonitor);
         vuko::runInstance(app, background, parts);
         (void)qualityMonitor->finish();
     }
