@@ -89,6 +89,8 @@ public:
     uint64_t changes() const override { return 0; }
     Status save() override { return Status::success(); }
     std::string loadNotice() const override { return {}; }
+    Status saveBeforeSessionEnd(std::chrono::milliseconds) override { return Status::success(); }
+    Status finish() override { return Status::success(); }
 };
 
 struct Fixture : testing::Test {

@@ -214,6 +214,8 @@ public:
     uint64_t changes() const override { return 1; }
     Status save() override { return Status::success(); }
     std::string loadNotice() const override { return {}; }
+    Status saveBeforeSessionEnd(std::chrono::milliseconds) override { return Status::success(); }
+    Status finish() override { return Status::success(); }
 
 private:
     quality::QualityView shown_;

@@ -55,6 +55,9 @@ prepare_prefix() {
   done
   export WINEPATH="${standins#;}"
   E2E_WIN_DIR=$(winepath -w "$E2E_DIR")
+  # No probe of the program's may leave this machine; a test of the probes
+  # writes its own settings over this.
+  "$(dirname "${BASH_SOURCE[0]}")/../../scripts/quality-off.sh" || fail "could not turn the probes off"
   E2E_PREFIX_READY=1
 }
 
