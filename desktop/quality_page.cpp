@@ -66,7 +66,8 @@ void stateCard(const frameContext& f, const QualityView& view, const pixelRect& 
     p.round(r.x + 17, r.y + 16, 5, 24, 3, stateColour(p.colors(), view.state));
     const std::string sentence = quality::stateSentence(view.state);
     // The longest sentences take a smaller size where the card is narrow.
-    const int32_t size = p.measure(sentence, 17, true) <= r.w - 44 ? 17 : 14;
+    int32_t size = 17;
+    while (size > 13 && p.measure(sentence, size, true) > r.w - 44) --size;
     p.text(r.x + 31, r.y + 8, r.w - 44, 34, sentence, size, true, p.colors().text);
     const std::string line = view.state == QualityState::off
                                  ? std::string("Ayarlarda qualityEnabled açıldığında ölçüm başlar.")
@@ -170,6 +171,12 @@ int32_t outageControls(const frameContext& f, const pixelRect& card, int32_t tit
     return oneLine ? 0 : kButtonHeight + kControlGap;
 }
 
+// "05.03 14:02:31": a narrow row's time, its year left to readers.
+std::string shortDayTime(const ZonedTime& t) {
+    const CivilTime c = t.civil();
+    return formatText("%02d.%02d %02d:%02d:%02d", c.day, c.month, c.hour, c.minute, c.second);
+}
+
 std::string outageEndText(const quality::Outage& o) {
     return o.end ? formatDayMonthYearTime(*o.end, true) : std::string("sürüyor");
 }
@@ -191,7 +198,15 @@ void outagesCard(const frameContext& f, const QualityView& view, const pixelRect
         return;
     }
     const int32_t inner = r.w - 40;
-    const int32_t durationW = 90, timeW = std::min(145, (inner - durationW) / 3);
+    // Times with their year where the row has room for them, else without.
+    const int32_t durationW = p.measure("00 dk 00 sn", 12, false) + 10;
+    const int32_t causeW0 = p.measure(quality::causeText(quality::OutageCause::modem), 12, false) + 4;
+    const int32_t fullTimeW = p.measure("00.00.0000 00:00:00", 12, false) + 10;
+    const bool withYear = 2 * fullTimeW + durationW + causeW0 <= inner;
+    const int32_t timeW = withYear ? fullTimeW : p.measure("00.00 00:00:00", 12, false) + 10;
+    const auto timeText = [withYear](const ZonedTime& t) {
+        return withYear ? formatDayMonthYearTime(t, true) : shortDayTime(t);
+    };
     const int32_t xs[4] = {r.x + 20, r.x + 20 + timeW, r.x + 20 + 2 * timeW, r.x + 20 + 2 * timeW + durationW};
     const int32_t causeW = r.x + r.w - 20 - xs[3];
     const std::string_view heads[4] = {"Başlangıç", "Bitiş", "Süre", "Neden"};
@@ -208,8 +223,8 @@ void outagesCard(const frameContext& f, const QualityView& view, const pixelRect
         const std::string cause = quality::causeText(o.cause);
         const colorRef colour = o.end ? c.text : c.alert;
         p.line(r.x + 20, rowY, r.x + r.w - 20, rowY, c.line, 1);
-        p.text(xs[0], rowY, timeW - 6, kRowHeight, start, 12, false, colour);
-        p.text(xs[1], rowY, timeW - 6, kRowHeight, end, 12, false, colour);
+        p.text(xs[0], rowY, timeW - 6, kRowHeight, timeText(o.start), 12, false, colour);
+        p.text(xs[1], rowY, timeW - 6, kRowHeight, o.end ? timeText(*o.end) : end, 12, false, colour);
         p.text(xs[2], rowY, durationW - 6, kRowHeight, duration, 12, false, colour);
         p.text(xs[3], rowY, causeW, kRowHeight, cause, 12, false, colour);
         addText(f.ui.elements, "Kesinti " + start + " – " + end, duration + ", " + cause,
@@ -238,7 +253,7 @@ void qualityPage(const frameContext& f) {
     const bool wide = page.w >= kWidePage, compact = !wide && f.H < kCompactBelowHeight;
     int32_t y = page.y;
     if (wide) {
-        const int32_t stateW = (page.w - kCardGap) * 2 / 5;
+        const int32_t stateW = (page.w - kCardGap) / 2;
         stateCard(f, view, {page.x, y, stateW, kTimelineHeight});
         qualityTimeline(f.p, f.ui, {page.x + stateW + kCardGap, y, page.w - stateW - kCardGap, kTimelineHeight}, view);
         y += kTimelineHeight + kCardGap;

@@ -85,11 +85,14 @@ void qualityTimeline(painter& p, DesktopState& ui, const pixelRect& r, const qua
 
     const int32_t stripY = r.y + 40, stripH = 18;
     const std::vector<MinuteState> columns = timelineColumns(view.timeline, inner);
-    // Runs of one colour as one box each.
+    // Runs of one colour as one box each; an outage also stands out of the
+    // strip, so it differs from a poor minute without its colour too.
     for (size_t start = 0; start < columns.size();) {
         size_t end = start + 1;
         while (end < columns.size() && columns[end] == columns[start]) ++end;
-        p.box(r.x + 20 + int32_t(start), stripY, int32_t(end - start), stripH, colourOf(c, columns[start]));
+        const int32_t rise = columns[start] == MinuteState::outage ? 4 : 0;
+        p.box(r.x + 20 + int32_t(start), stripY - rise, int32_t(end - start), stripH + 2 * rise,
+              colourOf(c, columns[start]));
         start = end;
     }
     const int32_t labelY = stripY + stripH + 2;
