@@ -140,7 +140,9 @@ constexpr PeriodOption kPeriods[] = {{quality::ReportPeriod::thisMonth, "Bu ay"}
 constexpr std::string_view kCopy = "Kopyala", kSaveReport = "Rapor kaydet";
 constexpr int32_t kControlGap = 8;
 
-int32_t controlWidth(painter& p, std::string_view text) { return p.measure(text, 13, true) + 22; }
+// Room around the label, also where a larger DPI draws it a little wider
+// than measured.
+int32_t controlWidth(painter& p, std::string_view text) { return p.measure(text, 13, true) + 30; }
 
 // "Kopyala", then the report's period and "Rapor kaydet", in that order for
 // the keyboard too: on the title's line where they fit after it, else
