@@ -19,6 +19,8 @@ export WINEPATH="$(winepath -w "$root/build/windows/tools/powershell_standin" 2>
 # without a display cannot open windows later.
 start='
   if [ ! -f "$WINEPREFIX/system.reg" ]; then "$1/scripts/wine-prefix.sh" || exit 1; fi
+  # Never a probe beyond this machine from a development run.
+  "$1/scripts/quality-off.sh" || exit 1
   wineserver -w
   # A development copy runs portable: no install question.
   exec wine "$1/build/windows/Vuko_Virivizude_Ag_ve_Rurozi_Zirazu.exe" --portable "${@:2}"'

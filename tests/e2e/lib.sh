@@ -55,6 +55,10 @@ prepare_prefix() {
   done
   export WINEPATH="${standins#;}"
   E2E_WIN_DIR=$(winepath -w "$E2E_DIR")
+  # Nothing a test starts probes beyond this machine: a test that writes
+  # its own settings.json writes qualityEnabled false too (quality.sh,
+  # which turns it on, runs in network namespaces of its own).
+  "$(dirname "${BASH_SOURCE[0]}")/../../scripts/quality-off.sh" || fail "could not turn the quality watch off"
   E2E_PREFIX_READY=1
 }
 
