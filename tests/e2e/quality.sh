@@ -12,7 +12,7 @@
 # timing out):
 #   every fifth echo request to the internet host dropped for a minute
 #     -> its loss 20 % +- 4 between two saves, and no outage;
-#   the internet host silent for 30 s -> one outage "internet" of 30 s +- 4,
+#   the internet host silent for 32 s -> one outage "internet" of 30 s +- 4,
 #     told by the "İnternet kesildi" and "İnternet geri geldi" balloons;
 #   all of the peer's input dropped for 24 s -> one outage "modem".
 # Results are read from internet-quality.json and the development traces
@@ -112,9 +112,11 @@ awk -v s="$sent" -v l="$lost" 'BEGIN { p = 100 * l / s; exit !(p >= 16 && p <= 2
 [ "$(figures "$E2E_DIR/after-loss.json" | wc -l)" = 1 ] || fail "an outage from single losses: $(figures "$E2E_DIR/after-loss.json")"
 pass "every fifth request dropped: $lost of $sent lost, no outage"
 
-# The internet host silent for 30 s, the gateway answering.
+# The internet host silent, the gateway answering: for 32 s, since the
+# first lost probe comes up to a round after the rule, so that a silence
+# of exactly 30 s makes an outage just short of the balloon's 30 s.
 peer_rule ip daddr 10.99.1.1 icmp type echo-request drop
-sleep 30
+sleep 32
 peer_clear
 sleep 6
 # Then the whole peer silent for 24 s: the modem is not there.
