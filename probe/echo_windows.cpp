@@ -33,6 +33,12 @@ struct Request {
 
 IPAddr networkOrder(Ipv4Address a) { return htonl(a.value); }
 
+void readReply(Request& r) {
+    const auto* reply = reinterpret_cast<const ICMP_ECHO_REPLY*>(r.reply.data());
+    if (reply->Status == IP_SUCCESS && reply->Address == networkOrder(r.address))
+        r.result.rttMs = static_cast<double>(reply->RoundTripTime);
+}
+
 void send(HANDLE icmp, Request& r, DWORD timeoutMs) {
     const IpHelper& ip = ipHelper();
     r.event.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
@@ -42,17 +48,18 @@ void send(HANDLE icmp, Request& r, DWORD timeoutMs) {
     const DWORD answer = ip.icmpSendEcho2(icmp, r.event.get(), nullptr, nullptr, networkOrder(r.address),
                                           payload.data(), kPayloadSize, nullptr, r.reply.data(), kReplySize,
                                           timeoutMs);
-    // Asynchronous: ERROR_IO_PENDING until the event is set. Any other
-    // failure (the sender's own stack refused it) is a lost probe.
-    if (answer == 0 && GetLastError() == ERROR_IO_PENDING) r.pending = true;
+    // Asynchronous: ERROR_IO_PENDING until the event is set; a count is a
+    // reply already in the buffer. Any other failure (the sender's own
+    // stack refused it) is a lost probe.
+    if (answer != 0) {
+        readReply(r);
+    } else if (GetLastError() == ERROR_IO_PENDING) {
+        r.pending = true;
+    }
 }
 
 void collect(Request& r) {
-    const DWORD replies = ipHelper().icmpParseReplies(r.reply.data(), kReplySize);
-    if (replies == 0) return;
-    const auto* reply = reinterpret_cast<const ICMP_ECHO_REPLY*>(r.reply.data());
-    if (reply->Status == IP_SUCCESS && reply->Address == networkOrder(r.address))
-        r.result.rttMs = static_cast<double>(reply->RoundTripTime);
+    if (ipHelper().icmpParseReplies(r.reply.data(), kReplySize) > 0) readReply(r);
 }
 
 }  // namespace

@@ -67,7 +67,10 @@ Status ProbeMonitor::saveBeforeSessionEnd(std::chrono::milliseconds wait) {
 Status ProbeMonitor::finish() {
     {
         std::lock_guard lock(mu_);
-        if (!finished_ && unsaved_) tracker_.endSession();
+        if (!finished_ && measured_) {
+            tracker_.endSession();
+            unsaved_ = true;
+        }
         finished_ = true;
     }
     return save();
@@ -133,6 +136,10 @@ void ProbeMonitor::tell(const std::vector<quality::OutageNotice>& notices) {
 }
 
 void ProbeMonitor::round() {
+    {
+        std::lock_guard lock(mu_);
+        if (finished_) return;
+    }
     const std::optional<Plan> planned = plan(deps_.steadyNow());
     if (planned) {
         quality::ProbeRound probes;
@@ -152,6 +159,7 @@ void ProbeMonitor::round() {
                     planned->targets->gateway ? ipv4Text(*planned->targets->gateway) : std::string(),
                     ipv4Text(planned->targets->internet));
             tracker_.add(probes);
+            measured_ = true;
             notices = tracker_.takeNotices(deps_.wallNow());
             unsaved_ = true;
         }

@@ -89,8 +89,9 @@ private:
     ProbeDeps deps_;
     QualityHooks hooks_;
 
-    mutable std::mutex mu_;  // guards tracker_, unsaved_, finished_
+    mutable std::mutex mu_;  // guards tracker_, measured_, unsaved_, finished_
     quality::QualityTracker tracker_;
+    bool measured_ = false;  // a round was added since the start
     bool unsaved_ = false;   // rounds or an end the file does not hold yet
     bool finished_ = false;  // no rounds after finish()
     std::timed_mutex fileMu_;  // one writer at a time; taken before mu_

@@ -47,6 +47,7 @@ idle=$2 cgroup=$3
 driver="$root/build/windows/tests/e2e/vuko_driver.exe"
 exe=$(winepath -w "$root/build/windows/Vuko_Virivizude_Ag_ve_Rurozi_Zirazu.exe")
 scripts/wine-prefix.sh || exit 1
+# Never a probe beyond this machine from a benchmark.
 scripts/quality-off.sh || exit 1
 drv() { wine "$driver" "$@" 2>/dev/null | tr -d '\r'; return "${PIPESTATUS[0]}"; }
 # One start outside the measurement, so that Wine has its files cached.

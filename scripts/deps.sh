@@ -20,8 +20,9 @@ packages=(
   wine wine64 xvfb xauth fonts-dejavu-core
 )
 if [ "$purpose" = all ]; then
-  # prometheus brings promtool and the server that scrapes the endpoint in the tests.
-  packages+=(g++ libbenchmark-dev imagemagick xdotool python3 python3-markdown prometheus)
+  # prometheus brings promtool and the server that scrapes the endpoint in the tests;
+  # nftables and iproute2 the connection-quality test bed (namespaces, dropped echoes).
+  packages+=(g++ libbenchmark-dev imagemagick xdotool python3 python3-markdown prometheus nftables iproute2)
 fi
 
 missing=()

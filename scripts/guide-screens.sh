@@ -25,6 +25,8 @@ trap cleanup EXIT
 mkdir "$work/shots"
 xvfb-run -a -s '-screen 0 1600x1000x24' bash -c '
   scripts/wine-prefix.sh || exit 1
+  # The product started below for the tray menu never probes beyond
+  # this machine.
   scripts/quality-off.sh || exit 1
   (cd "$1" && wine "$2") || exit 1
   # The menu as the tray shows it: Wine puts its tray at the top left.

@@ -19,7 +19,7 @@ export WINEPATH="$(winepath -w "$root/build/windows/tools/powershell_standin" 2>
 # without a display cannot open windows later.
 start='
   if [ ! -f "$WINEPREFIX/system.reg" ]; then "$1/scripts/wine-prefix.sh" || exit 1; fi
-  # A development copy never pings outside this machine.
+  # Never a probe beyond this machine from a development run.
   "$1/scripts/quality-off.sh" || exit 1
   wineserver -w
   # A development copy runs portable: no install question.

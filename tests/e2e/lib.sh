@@ -55,9 +55,20 @@ prepare_prefix() {
   done
   export WINEPATH="${standins#;}"
   E2E_WIN_DIR=$(winepath -w "$E2E_DIR")
-  # No probe of the program's may leave this machine; a test of the probes
-  # writes its own settings over this.
-  "$(dirname "${BASH_SOURCE[0]}")/../../scripts/quality-off.sh" || fail "could not turn the probes off"
+  # Nothing a test starts probes beyond this machine: a test that writes
+  # its own settings.json writes qualityEnabled false too (quality.sh,
+  # which turns it on, runs in network namespaces of its own). A test that
+  # must start without any settings.json sets E2E_NO_SETTINGS and runs in
+  # a network namespace with loopback alone, where no route leads out.
+  if [ -n "${E2E_NO_SETTINGS:-}" ]; then
+    if [ -z "${E2E_IN_OWN_NETWORK:-}" ]; then
+      echo "SKIP: this test starts the program without settings and needs a network namespace of its own"
+      exit 77
+    fi
+    [ -z "$(ip route show default)" ] || fail "a default route in the test's own network namespace"
+  else
+    "$(dirname "${BASH_SOURCE[0]}")/../../scripts/quality-off.sh" || fail "could not turn the quality watch off"
+  fi
   E2E_PREFIX_READY=1
 }
 

@@ -2,6 +2,10 @@
 # A start that finds the single-instance mutex taken but no window to bring
 # forward (the running instance is elevated or under another account) says
 # so in a message box instead of ending silently, and starts nothing.
+# It must find no data folder, so no settings.json turns the
+# connection-quality watch off: loopback alone, as startup.sh.
+E2E_OWN_LOOPBACK=1
+E2E_NO_SETTINGS=1
 source "$(dirname "$0")/lib.sh"
 prepare_prefix
 data=$(data_dir)

@@ -1,5 +1,10 @@
 #!/usr/bin/env bash
 # Switches, the data folder and the single instance, end to end under Wine.
+# The first start finds no data folder, so no settings.json turns the
+# connection-quality watch off: the test runs in a network namespace with
+# loopback alone, where its probes have no route and none is sent.
+E2E_OWN_LOOPBACK=1
+E2E_NO_SETTINGS=1
 source "$(dirname "$0")/lib.sh"
 prepare_prefix
 

@@ -286,10 +286,27 @@ TEST(ProbeMonitor, TheEndClosesAnOutageGoingOnAndNoRoundFollowsIt) {
     EXPECT_TRUE(world.saved[0].outages[0].end) << "the outage ends at the last round";
     const size_t probes = world.probed.size();
     monitor->round();
-    EXPECT_EQ(world.roundsDone, 5) << "no round is added after the end";
-    EXPECT_LE(world.probed.size(), probes + 1);
+    EXPECT_EQ(world.roundsDone, 5) << "no round after the end";
+    EXPECT_EQ(world.probed.size(), probes);
     ASSERT_TRUE(monitor->finish());
     EXPECT_EQ(world.saved.size(), 1u) << "nothing new: nothing written";
+}
+
+TEST(ProbeMonitor, TheEndClosesAnOutageGoingOnEvenJustAfterASave) {
+    World world;
+    // The program ends right after the minute's save of the round at
+    // 60 s, whose reply it waited a second for.
+    world.end = world.start + 61s;
+    world.answer = [](std::chrono::seconds at) {
+        return at < 50s ? ProbeEchoes{answered(3), answered(20)} : ProbeEchoes{answered(3), lost()};
+    };
+    const auto monitor = world.monitor(world.settings());
+    monitor->run();
+    ASSERT_EQ(world.saves, (std::vector<std::chrono::seconds>{61s, 61s}));
+    ASSERT_FALSE(world.saved.front().outages.empty());
+    EXPECT_FALSE(world.saved.front().outages.back().end);
+    ASSERT_EQ(world.saved.back().outages.size(), 1u);
+    EXPECT_TRUE(world.saved.back().outages.back().end) << "the end closed it and wrote it";
 }
 
 TEST(ProbeMonitor, OffItNeitherProbesNorWritesAndSaysSo) {
