@@ -21,7 +21,8 @@ std::shared_ptr<QualityMonitor> startQualityMonitor(const quality::QualitySettin
     // A first start has no file, and nothing to say of it.
     const bool existed = pathExists(path);
     if (Status loaded = quality::loadQualityFile(path, stored); !loaded && existed)
-        notice = "İnternet kalitesi kaydı tam okunamadı, bir kopyası ayrıldı: " + loaded.error().text;
+        notice = "İnternet kalitesi kaydı tam okunamadı (" + loaded.error().text +
+                 "); dosyanın bir kopyası internet-quality.json.bad-… adıyla saklanır.";
 
     ProbeDeps deps;
     deps.steadyNow = [] { return std::chrono::steady_clock::now(); };

@@ -8,6 +8,7 @@
 #include <bit>
 #include <sstream>
 #include <filesystem>
+#include <fstream>
 
 #include "core/files.hpp"
 #include "core/win32_windows.hpp"
@@ -154,6 +155,22 @@ TEST(QualityMonitorThread, OffItStartsNoThreadAndWritesNothing) {
     EXPECT_EQ(monitor->view().state, quality::QualityState::off);
     ASSERT_TRUE(monitor->finish());
     EXPECT_FALSE(pathExists(qualityPath(folder.text())));
+}
+
+TEST(QualityMonitorThread, AFileNotReadInFullIsToldAndLeftAsItWas) {
+    TempFolder folder;
+    const std::string path = qualityPath(folder.text());
+    {
+        std::ofstream damaged(std::filesystem::path(path), std::ios::binary);
+        damaged << "{\"version\": 1, \"outages\": [";
+    }
+    quality::QualitySettings off;
+    off.enabled = false;
+    DoneSignal done;
+    const std::shared_ptr<QualityMonitor> monitor = startQualityMonitor(off, folder.text(), done, QualityHooks{});
+    EXPECT_NE(monitor->loadNotice().find("İnternet kalitesi kaydı tam okunamadı"), std::string::npos)
+        << monitor->loadNotice();
+    EXPECT_TRUE(pathExists(path)) << "nothing written over it";
 }
 
 }  // namespace
