@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What a screen reader gets of the dashboard, read by a second process
-# through MSAA: the eight page tabs named as the sidebar shows them, the
+# through MSAA: the nine page tabs named as the sidebar shows them, the
 # current one selected; the overview's four cards with their figures as
 # values; a tab's default action switches the page; "Kotayı ayarla" on the
 # data-usage page and "Kopyala" on the connections page are push buttons,
@@ -22,10 +22,10 @@ drv waitname "${TAB_NAMES[0]}" 10 pagetab || fail "no page tab in the accessible
 # The tabs: role page tab (37), in the sidebar's order, only the first selected.
 tabs=$(tree_rows | awk -F'\t' '$1 == 37 { print $5 "\t" $3 }')
 [ "$(cut -f1 <<<"$tabs")" = "$(printf '%s\n' "${TAB_NAMES[@]}")" ] ||
-  fail "the page tabs are not the sidebar's eight: $(cut -f1 <<<"$tabs" | paste -sd'|')"
+  fail "the page tabs are not the sidebar's nine: $(cut -f1 <<<"$tabs" | paste -sd'|')"
 selected=$(while IFS=$'\t' read -r name state; do if (( state & 0x2 )); then echo "$name"; fi; done <<<"$tabs")
 [ "$selected" = "${TAB_NAMES[0]}" ] || fail "selected tabs: \"$selected\", not only ${TAB_NAMES[0]}"
-pass "eight page tabs, ${TAB_NAMES[0]} selected"
+pass "nine page tabs, ${TAB_NAMES[0]} selected"
 
 # Turkish letters as painted: no replacement character, no question mark
 # where a letter was.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The dashboard from the keyboard: Ctrl+1 … Ctrl+8 and Ctrl+Tab switch tabs,
+# The dashboard from the keyboard: Ctrl+1 … Ctrl+9 and Ctrl+Tab switch tabs,
 # Enter in the target box runs Ping (typed target: loopback), Esc hides the
 # window while the tray icon is shown.
 source "$(dirname "$0")/lib.sh"
@@ -19,8 +19,9 @@ drv visible || fail "window not shown"
 expect_tab 2 ctrl+3
 expect_tab 6 ctrl+7
 expect_tab 7 ctrl+8
+expect_tab 8 ctrl+9
 expect_tab 0 ctrl+tab
-expect_tab 7 ctrl+shift+tab
+expect_tab 8 ctrl+shift+tab
 expect_tab 3 ctrl+4
 pass "Ctrl+number and Ctrl+Tab switch tabs"
 

@@ -134,7 +134,7 @@ PY
 
 # The page tabs by the names the sidebar shows, in its order.
 TAB_NAMES=("Genel Bakış" "Ağ Trafiği" "Windows Bilgileri" "Ağ Testleri" "Raporlar" "Ayarlar"
-  "Veri Kullanımı" "Bağlantılar")
+  "Veri Kullanımı" "Bağlantılar" "İnternet Kalitesi")
 click_tab() { drv press "${TAB_NAMES[$1]}" pagetab; }
 # Whether tab $1 is the selected one (STATE_SYSTEM_SELECTED), as painted last.
 tab_shown() {
