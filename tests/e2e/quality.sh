@@ -125,6 +125,25 @@ sleep 24
 peer_clear
 sleep 6
 
+# What the operator is shown: Ctrl+C on the page copies both outages, the
+# modem's (the newest) first, and "Rapor kaydet" writes the report with
+# the outages' CSV beside it.
+drv keys ctrl+9 || fail "Ctrl+9"
+drv waitname "Kopyala" 10 pushbutton || fail "no Kopyala button on the quality page"
+copied=$(drv keys ctrl+c >/dev/null && drv clipboard | tr -d '\r')
+[ "$(sed -n 1p <<<"$copied")" = "$(printf 'Başlangıç\tBitiş\tSüre (sn)\tNeden')" ] ||
+  fail "the copied list's header: $copied"
+causes=$(tail -n +2 <<<"$copied" | awk -F'\t' '{ print $4 }' | paste -sd'|')
+[ "$causes" = "Modem/yerel ağ|İnternet" ] || fail "the copied outages, newest first: $copied"
+pass "Ctrl+C copies the outages, newest first: $causes"
+drv press "Rapor kaydet" pushbutton || fail "no Rapor kaydet button"
+report_saved() { ls "$data"/reports/internet-kalitesi-*.csv >/dev/null 2>&1; }
+wait_for 10 report_saved || fail "no report in $data/reports"
+html=$(ls "$data"/reports/internet-kalitesi-*.html) csv=$(ls "$data"/reports/internet-kalitesi-*.csv)
+grep -q 'Modem/yerel ağ' "$csv" && grep -q 'İnternet' "$csv" || fail "the report's CSV lacks an outage: $(cat "$csv")"
+grep -q '10.99.1.1' "$html" || fail "the report does not name the internet host"
+pass "report saved: $(basename "$html") and its CSV"
+
 drv tray-command 102
 wait_product_exit 20 || fail "the program did not end"
 figures "$file" >"$E2E_DIR/outages.txt"
