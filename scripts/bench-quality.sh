@@ -22,6 +22,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 source scripts/bench-lib.sh
+source scripts/quality-testbed.sh
 
 if [ "${1:-}" != --session ]; then
   runs=${1:-3} idle=${2:-60}
@@ -38,25 +39,11 @@ if [ "${1:-}" != --session ]; then
         ip netns del "$prog" 2>/dev/null || true; ip netns del "$peer" 2>/dev/null || true
         rm -rf "$work"; [ -z "$cgroup" ] || rmdir "$cgroup" 2>/dev/null || true' EXIT
   ip netns add "$peer"
-  in_prog() { ip netns exec "$prog" "$@"; }
-  in_peer() { ip netns exec "$peer" "$@"; }
-  # Made in the program's namespace and one end moved, so no interface of
-  # the machine's own namespace is touched.
-  in_prog ip link add vbq0 type veth peer name vbq1
-  in_prog ip link set vbq1 netns "$peer"
-  in_prog ip link set lo up
-  in_prog ip addr add 10.99.0.2/24 dev vbq0
-  in_prog ip link set vbq0 up
-  in_prog ip route add default via 10.99.0.1
-  in_peer ip link set lo up
-  in_peer ip addr add 10.99.1.1/32 dev lo
-  in_peer ip addr add 10.99.0.1/24 dev vbq1
-  in_peer ip link set vbq1 up
-  in_peer sysctl -q -w net.ipv4.ip_forward=0
+  quality_testbed_join "$prog" "$peer" vbq
   export WINEPATH="$(bench_standins "$build")"
   # The display server stays outside the group: it stands for the
   # desktop's compositor, not for the program.
-  in_prog bash tests/e2e/own_display.sh 1600x1000 bash "$0" --session "$runs" "$idle" "$build" "${cgroup:+${cgroup##*/}}"
+  ip netns exec "$prog" bash tests/e2e/own_display.sh 1600x1000 bash "$0" --session "$runs" "$idle" "$build" "${cgroup:+${cgroup##*/}}"
   exit
 fi
 
@@ -113,25 +100,43 @@ probe_thread_ns() {
   done
 }
 
+# Clock ticks of the session's processes whose name matches: where the
+# rest of the whole session's time goes (wineserver, and Wine's network
+# driver process, winedevice.exe, which sends the echo requests).
+group_ticks() {
+  local p total=0
+  [ -n "$cgroup" ] || { echo 0; return 0; }
+  for p in $(cat "$cgroup/cgroup.procs"); do
+    grep -qE "$1" "/proc/$p/comm" 2>/dev/null && total=$((total + $(ticks "$p" 2>/dev/null || echo 0)))
+  done
+  echo "$total"
+}
+
 # One idle period; appends "probes window wall session_ns program_ticks
-# thread_ns" to the figures and prints the run's line.
+# thread_ns wineserver_ticks winedevice_ticks" to the figures and prints
+# the run's line.
 figures=$(mktemp)
 trap 'rm -f "$figures"; [ -z "${hierarchy:-}" ] || { umount "$hierarchy"; rmdir "$hierarchy"; }' EXIT
 measure() {
   local probes=$1 window=$2 run=$3
   pid=$(program_pid)
   [ -n "$pid" ] || { echo "the program is not running" >&2; exit 1; }
-  local t0 n0 s0 p0 t1 n1 s1 p1
-  t0=$(ticks "$pid") n0=$(session_ns) s0=$(date +%s.%N) p0=$(probe_thread_ns)
+  local t0 n0 s0 p0 w0 d0 t1 n1 s1 p1 w1 d1
+  # This shell is in the group too: its own readings fall outside the
+  # session's reading.
+  t0=$(ticks "$pid") p0=$(probe_thread_ns) w0=$(group_ticks '^wineserver') d0=$(group_ticks '^winedevice')
+  n0=$(session_ns) s0=$(date +%s.%N)
   sleep "$idle"
-  t1=$(ticks "$pid") n1=$(session_ns) s1=$(date +%s.%N) p1=$(probe_thread_ns)
+  n1=$(session_ns) s1=$(date +%s.%N)
+  t1=$(ticks "$pid") p1=$(probe_thread_ns) w1=$(group_ticks '^wineserver') d1=$(group_ticks '^winedevice')
   local thread=-
   [ -z "$p0" ] || [ -z "$p1" ] || thread=$((p1 - p0))
   [ "$probes" = off ] || [ "$thread" != - ] || thread=missing
-  echo "$probes $window $(awk -v a="$s0" -v b="$s1" 'BEGIN { print b - a }') $((n1 - n0)) $((t1 - t0)) $thread" |
+  echo "$probes $window $(awk -v a="$s0" -v b="$s1" 'BEGIN { print b - a }') $((n1 - n0)) $((t1 - t0)) $thread $((w1 - w0)) $((d1 - d0))" |
     tee -a "$figures" | awk -v run="$run" -v hz="$hz" -v cg="$cgroup" '{
       printf "run %d, probes %s, window %s, over %.0f s:", run, $1, $2, $3
-      if (cg != "") printf " whole session %.2f s = %.2f%%;", $4 / 1e9, 100 * $4 / 1e9 / $3
+      if (cg != "") printf " whole session %.2f s = %.2f%% (wineserver %.2f%%, winedevice.exe %.2f%%);",
+        $4 / 1e9, 100 * $4 / 1e9 / $3, 100 * $7 / hz / $3, 100 * $8 / hz / $3
       printf " program %.2f s = %.2f%%", $5 / hz, 100 * $5 / hz / $3
       if ($6 == "missing") printf "; probe thread not found (a build from before it was named)"
       else if ($6 != "-") printf "; probe thread %.0f ms = %.3f%%", $6 / 1e6, 100 * $6 / 1e9 / $3
@@ -169,7 +174,7 @@ stats() {  # probes window column -> "median min max"
       print 100 * v / $3 }' "$figures" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)], v[1], v[NR] }'
 }
 columns="5:program"
-[ -z "$cgroup" ] || columns="4:whole-session $columns"
+[ -z "$cgroup" ] || columns="4:whole-session $columns 7:wineserver 8:winedevice.exe"
 for window in open hidden; do
   for column in $columns; do
     c=${column%%:*} name=${column#*:}
