@@ -12,6 +12,20 @@
 
 namespace vuko {
 
+namespace {
+
+// A debugger shows the name, and Wine passes it to Linux
+// (/proc/PID/task/TID/comm), where the benchmark finds the thread's CPU
+// time. kernel32 is loaded in every process: no library is loaded here.
+void nameThisThread(const wchar_t* name) {
+    using setThreadDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+    static const auto set = reinterpret_cast<setThreadDescription>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription")));
+    if (set) (void)set(GetCurrentThread(), name);
+}
+
+}  // namespace
+
 std::shared_ptr<QualityMonitor> startQualityMonitor(const quality::QualitySettings& settings,
                                                     const std::string& dataFolder, DoneSignal& done,
                                                     QualityHooks hooks) {
@@ -40,7 +54,10 @@ std::shared_ptr<QualityMonitor> startQualityMonitor(const quality::QualitySettin
     }
     auto monitor = std::make_shared<ProbeMonitor>(settings, std::move(stored), std::move(notice), std::move(deps),
                                                   std::move(hooks));
-    if (settings.enabled) std::thread([monitor] { monitor->run(); }).detach();
+    if (settings.enabled) std::thread([monitor] {
+            nameThisThread(L"vuko-kalite");
+            monitor->run();
+        }).detach();
     return monitor;
 }
 

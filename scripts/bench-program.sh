@@ -19,20 +19,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+source scripts/bench-lib.sh
 
 if [ "${1:-}" != --session ]; then
   scripts/deps.sh
   cmake --preset windows >/dev/null
   cmake --build --preset windows --target vuko_product vuko_driver minimal_window powershell_standin tracert_standin >/dev/null 2>&1
   work=$(mktemp -d /tmp/vuko-bench.XXXXXX)
-  cgroup=""
-  if [ -w /sys/fs/cgroup/cpuacct ]; then
-    cgroup=/sys/fs/cgroup/cpuacct/vuko-bench-$$
-    mkdir "$cgroup"
-  fi
+  bench_make_group vuko-bench
   export WINEPREFIX="$work/prefix" WINEDEBUG=-all
   trap 'wineserver -k >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true; rm -rf "$work"; [ -z "$cgroup" ] || rmdir "$cgroup" 2>/dev/null || true' EXIT
-  export WINEPATH="$(winepath -w "$root/build/windows/tools/powershell_standin" 2>/dev/null)"
+  export WINEPATH="$(bench_standins "$root/build/windows")"
   export VUKO_BENCH_STANDIN_LOG="$work/standin.log"
   export VUKO_STANDIN_LOG="$(winepath -w "$VUKO_BENCH_STANDIN_LOG" 2>/dev/null)"
   # The display server stays outside the group: it stands for the
@@ -58,15 +55,11 @@ drv bench "$exe" 0 >/dev/null || true
 minimal=$(winepath -w "$root/build/windows/bench/desktop/minimal_window.exe")
 drv first-frames "$exe" "$minimal" >/dev/null || true
 frames=$(for round in 1 2 3 4 5 6 7; do drv first-frames "$exe" "$minimal"; done)
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 program_ms=$(awk '{ print $2 }' <<<"$frames" | median)
 minimal_ms=$(awk '{ print $4 }' <<<"$frames" | median)
 awk -v p="$program_ms" -v m="$minimal_ms" -v n="$(wc -l <<<"$frames")" \
   'BEGIN { printf "first frame, median of %d: program %d ms, bare window %d ms, ratio %.2f\n", n, p, m, p / m }'
 
-program_pid() { pgrep -f -- "--portable\$" | head -1; }
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-session_ns() { if [ -n "$cgroup" ]; then cat "$cgroup/cpuacct.usage"; else echo 0; fi; }
 script_starts() { if [ -f "$VUKO_BENCH_STANDIN_LOG" ]; then grep -c 'Get-NetAdapterStatistics' "$VUKO_BENCH_STANDIN_LOG" || true; else echo 0; fi; }
 
 # Marks the start and the end of an idle period; prints its two figures.
@@ -118,9 +111,7 @@ done
 # Window hidden in the tray, as after the user closed it.
 wine "$exe" --portable >/dev/null 2>&1 &
 drv wait-window 30 || { echo "no window"; exit 1; }
-# Closing hides the window once the tray icon is there (it comes after the
-# first frame).
-for try in $(seq 100); do drv list-windows | grep -q '"Wine System Tray" visible' && break; sleep 0.2; done
+wait_for_tray || true
 drv close
 sleep 20  # the first audit and the first passes, outside the measurement
 drv visible && { echo "the window did not hide"; exit 1; }
@@ -142,12 +133,12 @@ wineserver -w
 # Hidden again, with the Prometheus endpoint on loopback scraped every 15 s
 # as an office's Prometheus would.
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-data="$(winepath -u "$(wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')")/VukoVirivizude/DorvanetAnaliz"
+data=$(bench_data_dir)
 mkdir -p "$data"
 printf '{"qualityEnabled": false, "metricsListen": "127.0.0.1:%s"}' "$port" >"$data/settings.json"
 wine "$exe" --portable >/dev/null 2>&1 &
 drv wait-window 30 || { echo "no window"; exit 1; }
-for try in $(seq 100); do drv list-windows | grep -q '"Wine System Tray" visible' && break; sleep 0.2; done
+wait_for_tray || true
 drv close
 sleep 20
 (
