@@ -82,6 +82,8 @@ std::optional<ProbeMonitor::Plan> ProbeMonitor::plan(std::chrono::steady_clock::
         tracePlan(Plan{}, "");
         return std::nullopt;
     }
+    if (routePlan_ && routeHost_ == internet && now - routeReadAt_ < kRouteRecheck) return routePlan_;
+    routePlan_.reset();
     Plan plan;
     Result<std::vector<Ipv4Route>> routes = deps_.readRoutes();
     std::optional<Ipv4Address> gateway = parseIpv4(settings_.gateway);
@@ -98,6 +100,11 @@ std::optional<ProbeMonitor::Plan> ProbeMonitor::plan(std::chrono::steady_clock::
     // a gateway unless the settings name one.
     plan.targets = ProbeTargets{gateway, *internet};
     tracePlan(plan, routes ? "" : routes.error().text);
+    if (routes) {
+        routePlan_ = plan;
+        routeHost_ = internet;
+        routeReadAt_ = now;
+    }
     return plan;
 }
 
@@ -149,6 +156,8 @@ void ProbeMonitor::round() {
             const ProbeEchoes echoes = deps_.echo(*planned->targets, kEchoTimeout);
             probes.gateway = echoes.gateway;
             probes.internet = echoes.internet;
+            // A probe not answered may mean another route: look at once.
+            if (probes.gateway.lost() || probes.internet.lost() || !probes.internet.sent) routePlan_.reset();
         }
         std::vector<quality::OutageNotice> notices;
         {

@@ -25,6 +25,10 @@ inline constexpr std::chrono::milliseconds kEchoTimeout{1000};
 // internet-quality.json is written this often while rounds come in; a
 // failed save is tried again as the data-usage file's is.
 inline constexpr std::chrono::seconds kQualitySavePeriod{60};
+// The forward table is read again this often while every probe is
+// answered, and at the next round after one is not: under Wine each table
+// costs a round trip to its network driver, most of a round's CPU.
+inline constexpr std::chrono::seconds kRouteRecheck{30};
 
 // The addresses one round asks; the gateway is left out when none is known.
 struct ProbeTargets {
@@ -100,6 +104,10 @@ private:
     // The loop's own state, touched by its thread only.
     HostAddress host_;
     std::string pathSeen_;  // the targets last traced, to trace a change once
+    // The plan the forward table gave, kept while every probe is answered.
+    std::optional<Plan> routePlan_;
+    std::optional<Ipv4Address> routeHost_;  // the internet host it was made for
+    std::chrono::steady_clock::time_point routeReadAt_;
     // The start of the outage whose first balloon was shown: only its end
     // is told.
     std::optional<ZonedTime> toldStart_;

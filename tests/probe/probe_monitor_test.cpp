@@ -35,6 +35,7 @@ struct World {
     std::vector<std::pair<std::chrono::seconds, ProbeTargets>> probed;
     std::vector<Result<Ipv4Address>> lookups;
     int lookupsAsked = 0;
+    std::vector<std::chrono::seconds> routeReads;  // when the forward table was read
     std::function<Status()> saveAnswer = [] { return Status::success(); };
     std::vector<std::chrono::seconds> saves;
     std::vector<quality::QualityStore> saved;
@@ -62,6 +63,7 @@ struct World {
             return false;
         };
         d.readRoutes = [this]() -> Result<std::vector<Ipv4Route>> {
+            routeReads.push_back(elapsed());
             if (routeError) return *routeError;
             return routes;
         };
@@ -198,6 +200,25 @@ TEST(ProbeMonitor, TheGatewayComesFromTheRouteTheHostTakesUnlessTheSettingsNameO
         EXPECT_EQ(world.probed[0].second.gateway, c.expected->gateway) << c.name;
         EXPECT_EQ(world.probed[0].second.internet, c.expected->internet) << c.name;
     }
+}
+
+TEST(ProbeMonitor, TheForwardTableIsReadEveryHalfMinuteAndAtOnceAfterAProbeIsLost) {
+    World world;
+    world.end = world.start + 100s;
+    world.answer = [](std::chrono::seconds at) {
+        return at == 40s ? ProbeEchoes{answered(3), lost()} : ProbeEchoes{answered(3), answered(20)};
+    };
+    world.monitor(world.settings(2s, "1.1.1.1"))->run();
+    EXPECT_EQ(world.routeReads, (std::vector<std::chrono::seconds>{0s, 30s, 42s, 72s}));
+    // A route gone is seen at the next half minute, or at once after a loss.
+    World gone;
+    gone.end = gone.start + 40s;
+    gone.answer = [&gone](std::chrono::seconds at) {
+        if (at >= 10s) gone.routes.clear();
+        return at >= 10s ? ProbeEchoes{answered(3), lost()} : ProbeEchoes{answered(3), answered(20)};
+    };
+    gone.monitor(gone.settings(2s, "1.1.1.1"))->run();
+    EXPECT_EQ(gone.probed.back().first, 10s) << "no probe sent once the table has no route";
 }
 
 TEST(ProbeMonitor, ANameIsLookedUpEveryTenMinutesAndNothingIsMeasuredBeforeItResolves) {
