@@ -29,21 +29,9 @@ if [ -z "${E2E_QUALITY_PEER:-}" ]; then
   fi
   trap 'ip netns del "$prog" 2>/dev/null || true; ip netns del "$peer" 2>/dev/null || true' EXIT
   ip netns add "$peer"
-  in_prog() { ip netns exec "$prog" "$@"; }
+  source "$(dirname "$0")/../../scripts/quality-testbed.sh"
+  quality_testbed_join "$prog" "$peer" vq
   in_peer() { ip netns exec "$peer" "$@"; }
-  # Made in the program's namespace, one end then moved to the peer's, so
-  # no interface of the machine's own namespace is ever touched.
-  in_prog ip link add vq0 type veth peer name vq1
-  in_prog ip link set vq1 netns "$peer"
-  in_prog ip link set lo up
-  in_prog ip addr add 10.99.0.2/24 dev vq0
-  in_prog ip link set vq0 up
-  in_prog ip route add default via 10.99.0.1
-  in_peer ip link set lo up
-  in_peer ip addr add 10.99.1.1/32 dev lo
-  in_peer ip addr add 10.99.0.1/24 dev vq1
-  in_peer ip link set vq1 up
-  in_peer sysctl -q -w net.ipv4.ip_forward=0
   in_peer nft add table inet vuko
   in_peer nft add chain inet vuko input '{ type filter hook input priority 0; policy accept; }'
   rc=0
