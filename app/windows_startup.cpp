@@ -49,6 +49,17 @@ bool notifyOn(App& app) {
     return app.cfg.Notify;
 }
 
+// After a probe round: only the quality page shows its figures, so no
+// other page's window is woken every round.
+void refreshQualityPage() {
+    {
+        DesktopState& ui = desktopState();
+        std::lock_guard lock(ui.uiMu);
+        if (ui.activeTab != Tab::quality) return;
+    }
+    refreshSoon();
+}
+
 class WindowsInstance final : public InstanceParts {
 public:
     explicit WindowsInstance(std::shared_ptr<const QualityMonitor> quality) : quality_(std::move(quality)) {}
@@ -121,7 +132,7 @@ public:
         const std::shared_ptr<QualityMonitor> qualityMonitor = startQualityMonitor(
             quality::qualitySettings(app.cfg), app.base, app.done,
             QualityHooks{[](const quality::Balloon& b) { notifyTray(b.title, b.text); },
-                         [&app] { return notifyOn(app) && trayReady(); }, [] { refreshSoon(); },
+                         [&app] { return notifyOn(app) && trayReady(); }, refreshQualityPage,
                          [](const std::string& text) { debugTrace(text); }});
         app.alsoSaveAtSessionEnd = [qualityMonitor](std::chrono::milliseconds wait) {
             const Status saved = qualityMonitor->saveBeforeSessionEnd(wait);
