@@ -48,6 +48,18 @@ TEST(DashboardWindow, APartialRepaintAfterAChangeDrawsTheWholeNewFrame) {
     DesktopState& ui = desktopState();
     const HWND window = mainWindowOf(ui);
     ASSERT_NE(window, nullptr);
+    // The edit boxes are made just after the first frame; their making
+    // (and the common controls it loads) must not fall between a test's
+    // two captures.
+    const auto boxesMade = [&ui] {
+        std::lock_guard lock(ui.uiMu);
+        return ui.targetEdit != 0 && ui.quotaForm.startDayEdit != 0;
+    };
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         !boxesMade() && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(boxesMade());
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 
     // Pages without live figures or edit boxes, so only the change shows.
     for (const int64_t tab : {kSettingsTab, kWindowsTab, kReportsTab}) {
