@@ -35,7 +35,7 @@ run() {  # run NAME COMMAND...: shows the output and keeps it for the summary
 }
 
 if run native-build bash -c 'cmake --preset native >/dev/null && cmake --build --preset native'; then
-  run native-tests ctest --preset native
+  run native-tests ctest --preset native -j2
 fi
 
 if run windows-build bash -c 'cmake --preset windows >/dev/null && cmake --build --preset windows'; then
