@@ -9,11 +9,18 @@ set -euo pipefail
 # traffic of tests running beside it does not add to its counters.
 if [ -n "${E2E_OWN_LOOPBACK:-}" ] && [ -z "${E2E_IN_OWN_NETWORK:-}" ] &&
    command -v ip >/dev/null && unshare -n true 2>/dev/null; then
-  E2E_IN_OWN_NETWORK=1 exec unshare -n bash -c 'ip link set lo up && exec bash "$@"' _ "$0" "$@"
+  # The stand-in lists the loopback adapter only once it has counted bytes,
+  # and the program takes its adapter list at start: a few bytes are moved
+  # first, so that the list never depends on which comes first, the
+  # program's first pass or the test's traffic.
+  E2E_IN_OWN_NETWORK=1 exec unshare -n bash -c 'ip link set lo up && python3 -c "
+import socket
+server = socket.create_server((\"127.0.0.1\", 0))
+socket.create_connection(server.getsockname()).sendall(b\"x\" * 4096)" && exec bash "$@"' _ "$0" "$@"
 fi
 
 # Every test runs on an X display of its own, 1600 x 1000 or the size a test
-# sets in E2E_SCREEN (WxH) before sourcing this file, so tests can run two at
+# sets in E2E_SCREEN (WxH) before sourcing this file, so tests can run several at
 # a time without taking each other's focus or keys.
 if [ "${E2E_ON_SCREEN:-}" != "${E2E_SCREEN:=1600x1000}" ]; then
   E2E_ON_SCREEN=$E2E_SCREEN exec bash "$(dirname "${BASH_SOURCE[0]}")/own_display.sh" "$E2E_SCREEN" bash "$0" "$@"
@@ -99,15 +106,18 @@ start_product() {
   PRODUCT=$!
 }
 
-# Waits for the product process to end; its exit code is in $PRODUCT_EXIT.
+# wait_product_exit LIMIT [held]: waits for the product process to end and,
+# unless another process holds the instance on purpose (held), for its
+# instance to be released, so that the next start is a first instance
+# again. Its exit code is in $PRODUCT_EXIT.
 wait_product_exit() {
-  local limit=$1 end=$((SECONDS + $1))
+  local end=$((SECONDS + $1))
   while kill -0 "$PRODUCT" 2>/dev/null; do
     [ $SECONDS -lt $end ] || return 1
     sleep 0.2
   done
   set +e; wait "$PRODUCT"; PRODUCT_EXIT=$?; set -e
-  return 0
+  [ "${2:-}" = held ] || drv wait-instance-free $((end > SECONDS ? end - SECONDS : 1))
 }
 
 data_dir() { echo "$(wine_env_path LOCALAPPDATA)/VukoVirivizude/DorvanetAnaliz"; }

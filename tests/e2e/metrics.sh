@@ -100,9 +100,6 @@ wait_product_exit 15 || fail "the program did not end"
 before=$(usage_today "$usage")
 
 # --- 2. A real Prometheus scrapes the program -------------------------------
-# The stand-in lists a loopback adapter only once it has counted bytes, and
-# the program takes its adapter list at start: move a few bytes first.
-python3 -c 'import socket; s = socket.create_server(("127.0.0.1", 0)); c = socket.create_connection(s.getsockname()); c.sendall(b"x" * 4096)'
 write_settings "127.0.0.1:$port"
 start_product --portable
 drv wait-window 30 || fail "no dashboard window with the endpoint on"
@@ -144,12 +141,12 @@ wait_for 30 scraped || fail "Prometheus did not scrape the program: $(tail -5 "$
 pass "Prometheus scrapes the program"
 
 drv traffic 12 >/dev/null || true
-sleep 5
 
 # Every adapter that moved bytes today has all its per-adapter series.
 adapters_of() { query "$1" | python3 -c 'import json, sys; print("\n".join(sorted(json.loads(l)["metric"]["adapter"] for l in sys.stdin)))'; }
+loopback_scraped() { adapters_of vuko_network_receive_bytes_total | grep -qxE 'lo|Loopback Pseudo-Interface 1'; }
+wait_for 20 loopback_scraped || fail "no loopback adapter among the series: $(adapters_of vuko_network_receive_bytes_total)"
 received=$(adapters_of vuko_network_receive_bytes_total)
-[ -n "$received" ] || fail "no vuko_network_receive_bytes_total series"
 for family in vuko_network_transmit_bytes_total vuko_network_up; do
   [ "$(adapters_of "$family")" = "$received" ] || fail "$family has other adapters than the byte counters"
 done

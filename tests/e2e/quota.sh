@@ -89,7 +89,7 @@ events="$E2E_DIR/events.log"
 # Straight to the file: the driver flushes each line, a pipe would hold them.
 wine "$VUKO_DRIVER" events 8 >"$events" 2>>"$E2E_DIR/driver.log" &
 watcher=$!
-wait_for 5 grep -q '^watching' "$events" || fail "no event hook"
+wait_for 5 grep -qs '^watching' "$events" || fail "no event hook"
 drv keys enter || fail "Enter"
 alert_heard() { tr -d '\r' <"$events" | grep -q '^alert	.'; }
 wait_for 5 alert_heard || fail "no alert event for the refusal: $(cat "$events")"
