@@ -56,6 +56,10 @@ pass() { echo "ok: $*"; }
 prepare_prefix() {
   [ -z "${E2E_PREFIX_READY:-}" ] || return 0
   "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-prefix.sh" || fail "could not make a Wine prefix"
+  # One server for the whole test (ended by cleanup): a server that ends 3 s
+  # after its last process can meet the next one's start and fail it, which
+  # a loaded machine made happen. It starts once the check's server is gone.
+  wineserver -w && wineserver -p || fail "could not start the test's wineserver"
   local standins="" d
   for d in "$VUKO_BUILD/tools/powershell_standin" "$VUKO_BUILD/tools/tracert_standin"; do
     [ -d "$d" ] && standins="$standins;$(winepath -w "$d" 2>/dev/null || true)"

@@ -15,18 +15,13 @@ mkdir -p "$shots"
 
 start_product --portable
 drv wait-window 30 || fail "no dashboard window"
-read -r W H < <(drv client-size)
 # The first audit starts with the first frame and hangs in powershell.exe
 # (up to its 50-second limit).
 wait_for 30 test -f "$marker" || fail "powershell.exe was not started"
-click_tab 2
-drv click $((W - 240 + 50)) 125 || fail "Tam sistem denetimi"
-sleep 0.5
+show_tab 2 || fail "the Windows page was not shown"
+drv clickname "Tam sistem denetimi" pushbutton || fail "no \"Tam sistem denetimi\" button"
+already="Bir denetim zaten sürüyor; bitince sonuç burada görünür."
+told() { [ "$(status_banner)" = "$already" ]; }
+wait_for 10 told || fail "the banner is not the already-running one: \"$(status_banner)\""
 capture_png "$shots/scan-while-auditing.png"
-banner=$(png_pixel "$shots/scan-while-auditing.png" 245 $((H - 53)))
-[ "$banner" = "E5F8F9" ] || fail "no status banner (pixel $banner)"
-# "Bir denetim zaten sürüyor; bitince sonuç burada görünür." reaches well
-# past where "Windows sistem denetimi başlatıldı." ends.
-has_text "$shots/scan-while-auditing.png" "80x14+540+$((H - 60))" ||
-  fail "the banner is not the already-running one"
 pass "the audit button while an audit runs: the already-running banner"
