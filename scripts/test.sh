@@ -42,12 +42,11 @@ if run windows-build bash -c 'cmake --preset windows >/dev/null && cmake --build
   # Windows programs need a prefix and, for windows and GDI, a display. The
   # prefix is made inside the display's session: one made without a display
   # cannot open windows later. One booted prefix is made first; the unit
-  # tests' prefix and each whole-program test's are copies of it. Three tests
-  # run at a time (a whole-program test waits on Wine and its own clock for
-  # much of its time, so two left a third of the two cores idle): the unit
-  # tests one after another in their shared prefix, the whole-program tests
-  # each in a prefix, on a display and mostly in a network namespace of its
-  # own.
+  # tests' prefix and each whole-program test's are copies of it. Two tests
+  # run at a time: the unit tests one after another in their shared prefix,
+  # the whole-program tests each in a prefix, on a display and mostly in a
+  # network namespace of its own. (Three or four at a time use the cores
+  # better, but a restart in a whole-program test then failed now and then.)
   # The unit tests' wineserver, and with it Wine's own services, is started
   # before ctest and kept until ctest ends: a service started by a test
   # would hold ctest's output pipe, which ctest waits for, until the server
@@ -59,7 +58,7 @@ if run windows-build bash -c 'cmake --preset windows >/dev/null && cmake --build
     "$1/scripts/wine-prefix.sh" --template "$VUKO_WINE_TEMPLATE" && "$1/scripts/wine-prefix.sh" &&
       wineserver -w && wineserver -p && wine cmd /c exit 0 >/dev/null 2>&1 </dev/null ||
       { echo "the Wine prefix for the Windows tests could not be made" >&2; exit 1; }
-    ctest --preset windows -j3; rc=$?
+    ctest --preset windows -j2; rc=$?
     wineserver -k; exit "$rc"' _ "$root"
 fi
 

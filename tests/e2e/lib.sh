@@ -197,11 +197,18 @@ capture_png() {
 region_min() { convert "$1" -crop "$2" +repage -format '%[fx:minima.r]' info:; }
 has_text() { awk -v v="$(region_min "$1" "$2")" 'BEGIN { exit !(v < 0.5) }'; }
 
+# Ends the test's Wine session and starts another, with its persistent
+# server: what Wine reads once a session (the DPI, the folders) is read anew.
+new_wine_session() {
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w && wineserver -p
+}
+
 # Windows' DPI setting in the prefix (96 is 100 %); programs started later
 # see it.
 set_log_pixels() {
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
-  wineserver -w
+  new_wine_session
 }
 
 # A pixel colour of a PNG as RRGGBB.
