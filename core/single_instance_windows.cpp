@@ -12,7 +12,7 @@ HANDLE instanceMutex = nullptr;
 
 bool takeSingleInstance() {
     SetLastError(ERROR_SUCCESS);  // no code left from an earlier call
-    HANDLE h = CreateMutexW(nullptr, FALSE, kInstanceMutexName);
+    HANDLE h = CreateMutexW(nullptr, FALSE, L"Local\\VukoVirivizudeAgRuroziZirazu_3");
     const DWORD error = GetLastError();  // straight after the call, nothing between
     if (h) instanceMutex = h;
     return onlyInstance(h != nullptr, error);

@@ -14,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "core/single_instance_windows.hpp"
 #include "core/win32_windows.hpp"
 #include "tests/e2e/accessible_client_windows.hpp"
 
@@ -540,7 +539,7 @@ std::optional<int> accessibleCommand(const std::vector<std::string>& a) {
 int usage() {
     std::fputs("usage: driver wait-window S | wait-gone S | visible | client-size | click X Y |\n"
                "  set-target TEXT | set-port TEXT | set-text EDIT_INDEX TEXT | close | tray-command ID |\n"
-               "  wait-instance-free S | dialog TITLE S | capture FILE.bmp | pixel X Y | list-windows | traffic S [KIB_PER_S] |\n"
+               "  dialog TITLE S | capture FILE.bmp | pixel X Y | list-windows | traffic S [KIB_PER_S] |\n"
                "  hold-instance S |\n"
                "  bench EXE IDLE_S | first-frames EXE MINIMAL_EXE | clipboard | edit-rects | placement | get-target | keys PRESS... |\n"
                "  dpi-changed DPI LEFT TOP RIGHT BOTTOM |\n"
@@ -640,21 +639,12 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == "hold-instance" && a.size() == 2) {
         // The single-instance mutex without any window, as an instance that
         // runs elevated or under another account looks to a second start.
-        const vuko::UniqueHandle mutex(CreateMutexW(nullptr, FALSE, vuko::kInstanceMutexName));
+        const vuko::UniqueHandle mutex(CreateMutexW(nullptr, FALSE, L"Local\\VukoVirivizudeAgRuroziZirazu_3"));
         if (!mutex) return 1;
         std::printf("held\n");
         std::fflush(stdout);
         std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(number(1) * 1000)));
         return 0;
-    }
-    if (cmd == "wait-instance-free" && a.size() == 2) {
-        // Wine releases an ended process's mutex a moment after the process
-        // is gone; a start before that would find the instance still there.
-        return waitUntil(number(1), [] {
-                   return vuko::UniqueHandle(OpenMutexW(SYNCHRONIZE, FALSE, vuko::kInstanceMutexName)) == nullptr;
-               })
-                   ? 0
-                   : 1;
     }
     if (cmd == "bench" && a.size() == 3) return bench(vuko::u16(a[1]).get(), number(2));
     if (cmd == "first-frames" && a.size() == 3) return firstFrames(vuko::u16(a[1]).get(), vuko::u16(a[2]).get());

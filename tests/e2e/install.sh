@@ -17,7 +17,7 @@ mkdir -p "$program_data"
 wine reg add 'HKLM\Software\Microsoft\Windows\CurrentVersion' /v ProgramFilesDir /d "C:\Bob's Files" /f >/dev/null 2>&1
 wine reg add 'HKLM\Software\Microsoft\Windows\CurrentVersion' /v ProgramW6432Dir /d "C:\Bob's Files" /f >/dev/null 2>&1
 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\ProfileList' /v ProgramData /d "C:\Bob's Data" /f >/dev/null 2>&1
-new_wine_session
+wineserver -w
 [ "$(wine cmd /c echo %ProgramFiles% 2>/dev/null | tr -d '\r')" = "C:\Bob's Files" ] || fail "ProgramFiles not moved"
 
 # Runs the program and answers its message box.

@@ -56,10 +56,6 @@ pass() { echo "ok: $*"; }
 prepare_prefix() {
   [ -z "${E2E_PREFIX_READY:-}" ] || return 0
   "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-prefix.sh" || fail "could not make a Wine prefix"
-  # One server for the whole test (ended by cleanup): a server that ends 3 s
-  # after its last process can meet the next one's start and fail it, which
-  # a loaded machine made happen. It starts once the check's server is gone.
-  wineserver -w && wineserver -p || fail "could not start the test's wineserver"
   local standins="" d
   for d in "$VUKO_BUILD/tools/powershell_standin" "$VUKO_BUILD/tools/tracert_standin"; do
     [ -d "$d" ] && standins="$standins;$(winepath -w "$d" 2>/dev/null || true)"
@@ -110,18 +106,15 @@ start_product() {
   PRODUCT=$!
 }
 
-# wait_product_exit LIMIT [held]: waits for the product process to end and,
-# unless another process holds the instance on purpose (held), for its
-# instance to be released, so that the next start is a first instance
-# again. Its exit code is in $PRODUCT_EXIT.
+# Waits for the product process to end; its exit code is in $PRODUCT_EXIT.
 wait_product_exit() {
-  local end=$((SECONDS + $1))
+  local limit=$1 end=$((SECONDS + $1))
   while kill -0 "$PRODUCT" 2>/dev/null; do
     [ $SECONDS -lt $end ] || return 1
     sleep 0.2
   done
   set +e; wait "$PRODUCT"; PRODUCT_EXIT=$?; set -e
-  [ "${2:-}" = held ] || drv wait-instance-free $((end > SECONDS ? end - SECONDS : 1))
+  return 0
 }
 
 data_dir() { echo "$(wine_env_path LOCALAPPDATA)/VukoVirivizude/DorvanetAnaliz"; }
@@ -197,18 +190,11 @@ capture_png() {
 region_min() { convert "$1" -crop "$2" +repage -format '%[fx:minima.r]' info:; }
 has_text() { awk -v v="$(region_min "$1" "$2")" 'BEGIN { exit !(v < 0.5) }'; }
 
-# Ends the test's Wine session and starts another, with its persistent
-# server: what Wine reads once a session (the DPI, the folders) is read anew.
-new_wine_session() {
-  wineserver -k >/dev/null 2>&1 || true
-  wineserver -w && wineserver -p
-}
-
 # Windows' DPI setting in the prefix (96 is 100 %); programs started later
 # see it.
 set_log_pixels() {
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
-  new_wine_session
+  wineserver -w
 }
 
 # A pixel colour of a PNG as RRGGBB.

@@ -17,7 +17,7 @@ start_product --portable
 started=$SECONDS
 text=$(drv dialog "Program zaten çalışıyor" 40) || fail "no \"Program zaten çalışıyor\" message"
 grep -q "zaten çalışıyor, ancak penceresi öne getirilemedi" <<<"$text" || fail "message: $text"
-wait_product_exit 15 held || fail "the second start did not end"
+wait_product_exit 15 || fail "the second start did not end"
 [ "$PRODUCT_EXIT" -eq 0 ] || fail "exit code $PRODUCT_EXIT"
 [ ! -e "$data" ] || fail "the second start created the data folder"
 if tray_icon_shown; then fail "the second start showed a tray icon"; fi
