@@ -36,10 +36,15 @@ int runStartup(const Switches& s, StartupActions& a) {
             a.nativeMessage("Yönetici izni", r.error().text);
         return 0;
     }
-    if (!a.takeSingleInstance()) {
-        if (!a.showDesktop()) a.nativeMessage(kAlreadyRunningTitle, kAlreadyRunningText);
-        return 0;
-    }
+    if (!a.takeSingleInstance()) switch (a.meetRunningInstance()) {
+            case RunningInstance::Shown:
+                return 0;
+            case RunningInstance::Unreachable:
+                a.nativeMessage(kAlreadyRunningTitle, kAlreadyRunningText);
+                return 0;
+            case RunningInstance::Ended:
+                break;  // this start is the instance now
+        }
     a.runInstance(s.background);
     return 0;
 }

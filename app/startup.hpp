@@ -8,6 +8,7 @@
 
 #include "core/app.hpp"
 #include "core/result.hpp"
+#include "core/single_instance.hpp"
 #include "core/switches.hpp"
 
 namespace vuko {
@@ -21,16 +22,16 @@ public:
     virtual bool isInstalled() = 0;
     virtual bool wantsInstall() = 0;
     virtual bool takeSingleInstance() = 0;
-    // Brings the running instance's window forward; false when none could
-    // be (it is elevated, runs under another account, or has no window).
-    virtual bool showDesktop() = 0;
+    // After takeSingleInstance failed: brings the running instance's window
+    // forward, or takes its place when it ends meanwhile (meetRunningInstance).
+    virtual RunningInstance meetRunningInstance() = 0;
     virtual void nativeMessage(std::string_view title, std::string_view text) = 0;
     // The whole life of a normal instance; returns when its window is gone.
     virtual void runInstance(bool background) = 0;
 };
 
 // Said by a second start when the running instance's window cannot be
-// brought forward, instead of ending without a word.
+// brought forward and it does not end, instead of ending without a word.
 inline constexpr std::string_view kAlreadyRunningTitle = "Program zaten çalışıyor";
 inline constexpr std::string_view kAlreadyRunningText =
     "Vuko Ruzedivoru Ağ ve Rurozi Zirazu zaten çalışıyor, ancak penceresi öne getirilemedi "

@@ -1,5 +1,6 @@
 #include "app/windows_startup.hpp"
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -28,21 +29,6 @@
 namespace vuko {
 
 namespace {
-
-// The running instance's window, restored and raised; false when there is
-// none to raise. One still loading its files has no window yet, so it is
-// waited for a little.
-bool showRunningInstance() {
-    HWND window = FindWindowW(kDesktopWindowClass, nullptr);
-    for (int tries = 0; !window && tries < 50; ++tries) {
-        Sleep(100);
-        window = FindWindowW(kDesktopWindowClass, nullptr);
-    }
-    if (!window) return false;
-    showDesktop();
-    // A window of an elevated instance stays as it was.
-    return IsWindowVisible(window) && !IsIconic(window);
-}
 
 bool notifyOn(App& app) {
     std::shared_lock lock(app.mu);
@@ -116,8 +102,13 @@ public:
     Status runElevated(std::string_view arguments) override { return vuko::runElevated(arguments); }
     bool isInstalled() override { return vuko::isInstalled(); }
     bool wantsInstall() override { return vuko::wantsInstall(); }
-    bool takeSingleInstance() override { return vuko::takeSingleInstance(); }
-    bool showDesktop() override { return showRunningInstance(); }
+    bool takeSingleInstance() override { return instance_.take(); }
+    RunningInstance meetRunningInstance() override {
+        return vuko::meetRunningInstance(InstanceContact{
+            [this] { return instance_.take(); }, askRunningInstanceToShow,
+            [](std::chrono::milliseconds pause) { Sleep(DWORD(pause.count())); },
+            [] { return std::chrono::steady_clock::now(); }});
+    }
     void nativeMessage(std::string_view title, std::string_view text) override {
         vuko::nativeMessage(title, text);
     }
@@ -147,6 +138,9 @@ public:
         vuko::runInstance(app, background, parts);
         (void)qualityMonitor->finish();
     }
+
+private:
+    InstanceMutex instance_;
 };
 
 }  // namespace

@@ -3,13 +3,11 @@
 
 #include <string>
 
+#include "core/single_instance_windows.hpp"
 #include "core/win32_windows.hpp"
 #include "desktop/desktop_state.hpp"
 
 namespace vuko {
-
-// Also the name by which a second instance finds the first one's window.
-inline constexpr wchar_t kDesktopWindowClass[] = L"VukoVirivizudeNetworkMonitorDesktop3";
 
 inline HWND asWindow(windowHandle h) { return reinterpret_cast<HWND>(h); }
 inline windowHandle asWindowHandle(HWND h) { return reinterpret_cast<windowHandle>(h); }

@@ -386,6 +386,12 @@ LRESULT CALLBACK desktopProcedure(HWND window, UINT message, WPARAM wParam, LPAR
         case kRunCommandsMessage:
             runPendingCommands();
             return 0;
+        case kShowRequestMessage:
+            // Once ended, the instance is only saving: the new start waits
+            // for it to go instead of raising a window about to close.
+            if (shownApp().done.isClosed()) return kShowAnswerEnding;
+            showDesktop();
+            return kShowAnswerShown;
         case WM_SETTINGCHANGE:
         case WM_SYSCOLORCHANGE:
             if (readSystemColors(desktopState())) paintSoon();

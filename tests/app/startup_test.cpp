@@ -16,7 +16,7 @@ public:
     bool installed = false;
     bool answerYes = false;
     bool firstInstance = true;
-    bool windowShown = true;
+    RunningInstance running = RunningInstance::Shown;
     std::optional<Error> installError, uninstallError, elevationError;
     std::vector<std::string> calls;
 
@@ -28,7 +28,7 @@ public:
     bool isInstalled() override { return calls.push_back("isInstalled"), installed; }
     bool wantsInstall() override { return calls.push_back("wantsInstall"), answerYes; }
     bool takeSingleInstance() override { return calls.push_back("takeSingleInstance"), firstInstance; }
-    bool showDesktop() override { return calls.push_back("showDesktop"), windowShown; }
+    RunningInstance meetRunningInstance() override { return calls.push_back("meetRunningInstance"), running; }
     void nativeMessage(std::string_view title, std::string_view text) override {
         calls.push_back("message " + std::string(title) + ": " + std::string(text));
     }
@@ -119,19 +119,27 @@ TEST(Startup, ASecondInstanceOnlyBringsTheFirstForward) {
     FakeActions a;
     a.firstInstance = false;
     EXPECT_EQ(runStartup(make({&Switches::portable}), a), 0);
-    EXPECT_EQ(a.calls, (Calls{"takeSingleInstance", "showDesktop"}));
+    EXPECT_EQ(a.calls, (Calls{"takeSingleInstance", "meetRunningInstance"}));
 }
 
 TEST(Startup, ASecondInstanceThatCannotBringTheFirstForwardSaysSo) {
     FakeActions a;
     a.firstInstance = false;
-    a.windowShown = false;
+    a.running = RunningInstance::Unreachable;
     EXPECT_EQ(runStartup(make({&Switches::background, &Switches::portable}), a), 0);
-    EXPECT_EQ(a.calls, (Calls{"takeSingleInstance", "showDesktop",
+    EXPECT_EQ(a.calls, (Calls{"takeSingleInstance", "meetRunningInstance",
                               "message Program zaten çalışıyor: Vuko Ruzedivoru Ağ ve Rurozi Zirazu "
                               "zaten çalışıyor, ancak penceresi öne getirilemedi (yönetici olarak ya da "
                               "başka bir kullanıcı hesabıyla çalışıyor olabilir). Açık olan programı "
                               "bildirim alanındaki simgesinden açabilirsiniz."}));
+}
+
+TEST(Startup, AStartWhileTheInstanceWasEndingBecomesTheInstance) {
+    FakeActions a;
+    a.firstInstance = false;
+    a.running = RunningInstance::Ended;
+    EXPECT_EQ(runStartup(make({&Switches::portable}), a), 0);
+    EXPECT_EQ(a.calls, (Calls{"takeSingleInstance", "meetRunningInstance", "runInstance"}));
 }
 
 class FakeParts : public InstanceParts {

@@ -639,8 +639,9 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == "hold-instance" && a.size() == 2) {
         // The single-instance mutex without any window, as an instance that
         // runs elevated or under another account looks to a second start.
+        // Owned, as the instance owns it; released by this process's end.
         const vuko::UniqueHandle mutex(CreateMutexW(nullptr, FALSE, L"Local\\VukoVirivizudeAgRuroziZirazu_3"));
-        if (!mutex) return 1;
+        if (!mutex || WaitForSingleObject(mutex.get(), 0) != WAIT_OBJECT_0) return 1;
         std::printf("held\n");
         std::fflush(stdout);
         std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(number(1) * 1000)));
