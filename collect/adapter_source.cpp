@@ -21,8 +21,11 @@ std::string listTrace(const char* origin, const AdapterReading& reading) {
 }  // namespace
 
 AdapterSource::AdapterSource(std::function<Result<AdapterReading>()> runScript, NativeNet native,
-                             std::function<Clock::time_point()> now)
-    : runScript_(std::move(runScript)), native_(std::move(native)), now_(std::move(now)) {}
+                             std::function<Clock::time_point()> now, std::chrono::seconds retryOnChange)
+    : runScript_(std::move(runScript)),
+      native_(std::move(native)),
+      now_(std::move(now)),
+      retryOnChange_(retryOnChange) {}
 
 void AdapterSource::trace(const std::string& line) const {
     if (native_.trace) native_.trace(line);
@@ -55,7 +58,7 @@ AdapterSource::Renewal AdapterSource::renewalDue(Clock::time_point now, const Ta
 
 bool AdapterSource::scriptDue(Clock::time_point now, Renewal why) const {
     if (why != Renewal::Change || !scriptFailedAt_) return true;
-    return now - *scriptFailedAt_ >= kScriptRetryOnChange;
+    return now - *scriptFailedAt_ >= retryOnChange_;
 }
 
 void AdapterSource::adoptList(std::vector<Adapter> adapters, std::vector<Result<uint64_t>> luids,

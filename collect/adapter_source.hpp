@@ -18,12 +18,14 @@
 #include "collect/adapter_source_watch.hpp"
 #include "collect/adapters.hpp"
 #include "collect/native_net.hpp"
+#include "core/timing_settings.hpp"
 
 namespace vuko {
 
-// After the script failed, a change tries it again no sooner than this, so
-// a flapping adapter cannot start a refused PowerShell on every pass…
-constexpr auto kScriptRetryOnChange = std::chrono::minutes(1);
+// After the script failed, a change tries it again no sooner than this
+// (unless adapterRetrySeconds says otherwise), so a flapping adapter cannot
+// start a refused PowerShell on every pass…
+constexpr auto kScriptRetryOnChange = kAdapterRetryRange.byDefault;
 // …and without any change it is tried again this long after the failure,
 // for a policy that was lifted.
 constexpr auto kScriptRetry = std::chrono::hours(1);
@@ -39,8 +41,9 @@ class AdapterSource {
 public:
     using Clock = std::chrono::steady_clock;
 
+    // retryOnChange: how soon after a failed script a change tries it again.
     AdapterSource(std::function<Result<AdapterReading>()> runScript, NativeNet native,
-                  std::function<Clock::time_point()> now);
+                  std::function<Clock::time_point()> now, std::chrono::seconds retryOnChange = kScriptRetryOnChange);
 
     // Whether anyone looks at the adapter texts and the TCP count (the
     // window is shown). While nobody does, the address table and the TCP
@@ -84,6 +87,7 @@ private:
     std::function<Result<AdapterReading>()> runScript_;
     NativeNet native_;
     std::function<Clock::time_point()> now_;
+    const std::chrono::seconds retryOnChange_;
     std::function<bool()> lookedAt_;
     std::optional<int64_t> lastTcp_;  // of the last pass someone looked at
 

@@ -152,8 +152,8 @@ void publishTcpCount(App& app, const std::function<std::optional<int64_t>()>& es
     app.liveChanged();
 }
 
-std::chrono::seconds usageSaveRetryAfter(int failures) {
-    std::chrono::seconds wait = kUsageSavePeriod;
+std::chrono::seconds usageSaveRetryAfter(int failures, std::chrono::seconds period) {
+    std::chrono::seconds wait = period;
     for (int i = 1; i < failures && wait < kUsageSaveRetryLimit; ++i) wait *= 2;
     return std::min<std::chrono::seconds>(wait, kUsageSaveRetryLimit);
 }
@@ -161,9 +161,10 @@ std::chrono::seconds usageSaveRetryAfter(int failures) {
 void LiveMonitor::saveUsageWhenDue(const PassTime& at, bool now) {
     if (!usageUnsaved_ || !deps_.saveUsage) return;
     const std::string today = usageDate(at.wall);
+    const std::chrono::seconds period = deps_.usageSavePeriod;
     const bool due = now || (usageSaveFailures_ > 0
-                                 ? at.mono - usageTriedAt_ >= usageSaveRetryAfter(usageSaveFailures_)
-                                 : !usageSavedAt_ || at.mono - *usageSavedAt_ >= kUsageSavePeriod ||
+                                 ? at.mono - usageTriedAt_ >= usageSaveRetryAfter(usageSaveFailures_, period)
+                                 : !usageSavedAt_ || at.mono - *usageSavedAt_ >= period ||
                                        today != usageSavedDate_);
     if (!due) return;
     usageTriedAt_ = at.mono;

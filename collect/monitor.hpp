@@ -14,6 +14,7 @@
 #include "collect/sampler.hpp"
 #include "core/app.hpp"
 #include "core/result.hpp"
+#include "core/timing_settings.hpp"
 
 namespace vuko {
 
@@ -45,15 +46,16 @@ struct LiveFigures {
 };
 using FiguresNotifier = std::function<void(const LiveFigures&)>;
 
-// Data usage is saved at most this often, and when the day changes.
-constexpr auto kUsageSavePeriod = std::chrono::seconds(60);
+// Data usage is saved at most this often unless saveIntervalSeconds says
+// otherwise, and when the day changes.
+constexpr auto kUsageSavePeriod = kSaveIntervalRange.byDefault;
 // A save that keeps failing (a full disk) is tried again after the period,
 // then after twice as long each time, at most this long; the totals wait in
 // memory meanwhile.
 constexpr auto kUsageSaveRetryLimit = std::chrono::minutes(15);
 // How long after the last of `failures` failed saves in a row the next
-// one is tried.
-std::chrono::seconds usageSaveRetryAfter(int failures);
+// one is tried, when saves are due every `period`.
+std::chrono::seconds usageSaveRetryAfter(int failures, std::chrono::seconds period = kUsageSavePeriod);
 
 // Everything the loop touches outside App, so it can run in simulated time.
 struct MonitorDeps {
@@ -78,6 +80,8 @@ struct MonitorDeps {
     // place). A data-quota warning is given once per cycle, so it waits for
     // this rather than go unseen.
     std::function<bool()> canNotify;
+    // How often the data-usage totals are saved (saveIntervalSeconds).
+    std::chrono::seconds usageSavePeriod = kUsageSavePeriod;
 };
 
 // The loop's own state from one pass to the next.

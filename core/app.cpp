@@ -6,6 +6,7 @@
 #include "core/files.hpp"
 #include "core/quota_settings.hpp"
 #include "core/storage.hpp"
+#include "core/timing_settings.hpp"
 
 namespace vuko {
 
@@ -28,9 +29,10 @@ std::unique_ptr<App> newAppAt(std::string base) {
     // Whatever the files hold, the program starts: missing or broken files
     // leave the defaults and an empty history.
     (void)loadJSON(settingsPath(*app), app->cfg);
-    // A quota key out of range is read as the nearest valid value and
-    // written back so, the other keys as they were read.
-    if (correctQuotaSettings(app->cfg)) (void)saveJSON(settingsPath(*app), app->cfg);
+    // A quota or timing key out of range is read as the nearest valid value
+    // and written back so, the other keys as they were read.
+    if (correctQuotaSettings(app->cfg) | correctTimingSettings(app->cfg))
+        (void)saveJSON(settingsPath(*app), app->cfg);
     (void)loadJSON(historyPath(*app), app->history);
     // A day after tomorrow (tomorrow may be today in another time zone) was
     // counted while the clock ran ahead.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/timing_settings.hpp"
 #include "core/zoned_time.hpp"
 
 namespace vuko {
@@ -123,6 +124,10 @@ struct Config {
     int64_t QualityIntervalSeconds = 2;
     std::string QualityHost = "1.1.1.1";  // an IPv4 address or a name
     std::string QualityGateway;           // empty: the default gateway
+    // Advanced timing keys (core/timing_settings.hpp), read at start.
+    int64_t SaveIntervalSeconds = kSaveIntervalRange.byDefault.count();
+    int64_t OutageNoticeSeconds = kOutageNoticeRange.byDefault.count();
+    int64_t AdapterRetrySeconds = kAdapterRetryRange.byDefault.count();
 };
 
 }  // namespace vuko

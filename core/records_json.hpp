@@ -112,6 +112,9 @@ struct Fields<Config> {
         v("qualityIntervalSeconds", c.QualityIntervalSeconds);
         v("qualityHost", c.QualityHost);
         v("qualityGateway", c.QualityGateway);
+        v("saveIntervalSeconds", c.SaveIntervalSeconds);
+        v("outageNoticeSeconds", c.OutageNoticeSeconds);
+        v("adapterRetrySeconds", c.AdapterRetrySeconds);
     }
 };
 

@@ -11,7 +11,7 @@ ProbeMonitor::ProbeMonitor(const quality::QualitySettings& settings, quality::Qu
       loadNotice_(std::move(loadNotice)),
       deps_(std::move(deps)),
       hooks_(std::move(hooks)),
-      tracker_(std::move(stored), settings.interval),
+      tracker_(std::move(stored), settings.interval, settings.outageNotice),
       host_(settings.host, deps_.resolve),
       savedAt_(deps_.steadyNow()) {}
 
@@ -180,8 +180,9 @@ void ProbeMonitor::round() {
 }
 
 void ProbeMonitor::saveWhenDue(std::chrono::steady_clock::time_point now) {
-    const bool due = saveFailures_ > 0 ? now - triedAt_ >= usageSaveRetryAfter(saveFailures_)
-                                       : now - savedAt_ >= kQualitySavePeriod;
+    const std::chrono::seconds period = settings_.saveInterval;
+    const bool due = saveFailures_ > 0 ? now - triedAt_ >= usageSaveRetryAfter(saveFailures_, period)
+                                       : now - savedAt_ >= period;
     if (!due) return;
     triedAt_ = now;
     if (!save()) {

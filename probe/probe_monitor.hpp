@@ -22,9 +22,6 @@ namespace vuko {
 
 // Every probe waits this long for its reply.
 inline constexpr std::chrono::milliseconds kEchoTimeout{1000};
-// internet-quality.json is written this often while rounds come in; a
-// failed save is tried again as the data-usage file's is.
-inline constexpr std::chrono::seconds kQualitySavePeriod{60};
 // The forward table is read again this often while every probe is
 // answered, and at the next round after one is not: under Wine each table
 // costs a round trip to its network driver, most of a round's CPU.

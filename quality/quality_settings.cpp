@@ -66,7 +66,7 @@ bool correctQualitySettings(Config& cfg) {
 QualitySettings qualitySettings(Config cfg) {
     correctQualitySettings(cfg);
     return QualitySettings{cfg.QualityEnabled, std::chrono::seconds(cfg.QualityIntervalSeconds), cfg.QualityHost,
-                           cfg.QualityGateway};
+                           cfg.QualityGateway, outageNoticeAfter(cfg), saveInterval(cfg)};
 }
 
 }  // namespace vuko::quality

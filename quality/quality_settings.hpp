@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/records.hpp"
+#include "core/timing_settings.hpp"
+#include "quality/tracker.hpp"
 
 namespace vuko::quality {
 
@@ -16,6 +18,11 @@ struct QualitySettings {
     std::chrono::seconds interval{kDefaultIntervalSeconds};
     std::string host = kDefaultHost;  // an IPv4 address or a name
     std::string gateway;              // an IPv4 address; empty: the default gateway
+    // From the timing keys: how old an outage is when its balloon is shown,
+    // and how often internet-quality.json is written while rounds come in
+    // (a failed save is tried again as the data-usage file's is).
+    std::chrono::seconds outageNotice = kOutageNoticeAfter;
+    std::chrono::seconds saveInterval = kSaveIntervalRange.byDefault;
 };
 
 // Out-of-range keys become the nearest valid value, an empty or malformed

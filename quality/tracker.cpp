@@ -119,6 +119,7 @@ struct ActiveOutage {
 
 struct QualityTracker::State {
     double intervalSeconds = 2;
+    double noticeAfterSeconds = 0;
     std::array<std::string, kTargetCount> addresses;
 
     // Measurement: the rounds since the start or the last gap.
@@ -182,7 +183,7 @@ struct QualityTracker::State {
 
     bool noticeDue(const ZonedTime& at) const {
         return active && !active->told &&
-               secondsBetween(active->outage.start, at) >= double(kOutageNoticeAfter.count()) &&
+               secondsBetween(active->outage.start, at) >= noticeAfterSeconds &&
                secondsBetween(measureStart, at) >= kMeasuringSeconds;
     }
 
@@ -256,10 +257,11 @@ struct QualityTracker::State {
     }
 };
 
-QualityTracker::QualityTracker(QualityStore stored, std::chrono::seconds interval)
+QualityTracker::QualityTracker(QualityStore stored, std::chrono::seconds interval, std::chrono::seconds noticeAfter)
     : state_(std::make_shared<State>()) {
     State& s = *state_;
     s.intervalSeconds = double(std::max<int64_t>(interval.count(), 1));
+    s.noticeAfterSeconds = double(noticeAfter.count());
     s.storedUntil = stored.measuredUntil;
     for (size_t i = 0; i < kTargetCount; ++i)
         for (const HourSummary& h : stored.hours[i]) s.hours[i][h.hour.unixSeconds] = bucketOf(h);

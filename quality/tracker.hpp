@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/timing_settings.hpp"
 #include "quality/quality.hpp"
 #include "quality/quality_store.hpp"
 
@@ -19,16 +20,19 @@ struct OutageNotice {
     Outage outage;  // for ended: with its end
 };
 
-// An outage is told once it has lasted this long, and its end only then.
-inline constexpr std::chrono::seconds kOutageNoticeAfter{30};
+// An outage is told once it has lasted this long (unless
+// outageNoticeSeconds says otherwise), and its end only then.
+inline constexpr std::chrono::seconds kOutageNoticeAfter = kOutageNoticeRange.byDefault;
 // Lost probes in a row to the internet host that make an outage.
 inline constexpr int kOutageLosses = 3;
 
 class QualityTracker {
 public:
     // stored: what internet-quality.json held (outages, hours, minutes);
-    // interval: the settings' probe interval.
-    QualityTracker(QualityStore stored, std::chrono::seconds interval);
+    // interval: the settings' probe interval; noticeAfter: how old an
+    // outage is when it is told.
+    QualityTracker(QualityStore stored, std::chrono::seconds interval,
+                   std::chrono::seconds noticeAfter = kOutageNoticeAfter);
 
     // A round of probes. A gap since the last round longer than three
     // intervals (sleep, hibernation) ends the measurement there without
@@ -39,7 +43,7 @@ public:
 
     // The figures at `now` (the first minute after the start is "measuring").
     QualityView view(ZonedTime now) const;
-    // Outage notices due since the last call, obeying kOutageNoticeAfter.
+    // Outage notices due since the last call, obeying noticeAfter.
     std::vector<OutageNotice> takeNotices(ZonedTime now);
     // What is saved: outages of 400 days, hours of 62 days, minutes of 24 h.
     QualityStore store() const;

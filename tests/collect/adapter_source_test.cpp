@@ -76,7 +76,7 @@ struct FakeMachine {
         throw std::runtime_error("no such row");
     }
 
-    AdapterSource source() {
+    AdapterSource source(std::chrono::seconds retryOnChange = kScriptRetryOnChange) {
         NativeNet net;
         net.luidOf = [this](const std::string& alias) -> Result<uint64_t> {
             const auto found = aliases.find(alias);
@@ -105,7 +105,7 @@ struct FakeMachine {
                 for (Adapter& a : list) a.InBytes = a.OutBytes = scriptCounter;
                 return AdapterReading{list, 42};
             },
-            net, [this] { return now; });
+            net, [this] { return now; }, retryOnChange);
     }
 };
 
@@ -494,6 +494,31 @@ TEST(AdapterSource, RefusedScriptIsTriedAgainOnAChangeAMinuteAfterTheRefusal) {
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r->adapters[0].Status, "Disconnected");
     EXPECT_EQ(r->adapters[0].IPv4, "");
+}
+
+TEST(AdapterSource, TheRetrySettingSetsHowSoonAChangeTriesARefusedScriptAgain) {
+    const struct {
+        std::chrono::seconds retryOnChange;
+        std::vector<int> ran;
+    } cases[] = {
+        // Changes 8, 12, 20 and 28 s after the start: 8 s after a refusal is
+        // too soon for 10 s, 12 s is not; the one at 20 s is 8 s after the
+        // refusal at 12 s.
+        {10s, {0, 3, 7}},
+        {kScriptRetryOnChange, {0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.retryOnChange.count());
+        FakeMachine m;
+        m.scriptFails = true;
+        AdapterSource source = m.source(c.retryOnChange);
+        const auto ran = scriptPasses(m, source, 10, [&](int pass) {
+            if (pass == 2 || pass == 3 || pass == 5 || pass == 7)
+                m.row(11).operStatus = m.row(11).operStatus == kUp ? kDown : kUp;
+        });
+        EXPECT_EQ(ran, c.ran);
+        EXPECT_TRUE(source.listFromTable());
+    }
 }
 
 TEST(AdapterSource, ScriptAnsweringAgainTakesItsListBack) {

@@ -69,6 +69,7 @@ public:
     int audits = 0;
     std::vector<uint64_t> usageSaves;  // the pass of each save
     std::function<bool(uint64_t pass)> saveFails = [](uint64_t) { return false; };
+    std::chrono::seconds usageSavePeriod = kUsageSavePeriod;
     bool writesFiles = false;  // a save writes traffic-usage.json itself
     std::function<bool(uint64_t pass)> trayShown;  // none: always
     std::vector<LiveFigures> figures;
@@ -105,6 +106,7 @@ public:
             return Status::success();
         };
         if (trayShown) deps.canNotify = [this] { return trayShown(pass_); };
+        deps.usageSavePeriod = usageSavePeriod;
         deps.showFigures = [this](const LiveFigures& f) { figures.push_back(f); };
         deps.passDone = [this] {
             std::shared_lock lock(app_.mu);
@@ -630,6 +632,37 @@ TEST(MonitorUsage, AFailingSaveIsTriedAgainLaterAndLaterNotEveryPass) {
         TempApp app;
         MonitorRun run(*app);
         run.saveFails = [&c](uint64_t pass) { return pass < c.failUntil; };
+        for (uint64_t i = 0; i < c.passes; ++i) run.readings.push_back(good({counters("Ethernet", 1000 * i, 0)}));
+        run.run(c.passes);
+        EXPECT_EQ(run.usageSaves, c.saves);
+    }
+}
+
+TEST(MonitorUsage, AShorterSaveIntervalSavesThatOftenAndBacksOffFromIt) {
+    EXPECT_EQ(usageSaveRetryAfter(1, 5s), 5s);
+    EXPECT_EQ(usageSaveRetryAfter(2, 5s), 10s);
+    EXPECT_EQ(usageSaveRetryAfter(8, 5s), 640s);
+    EXPECT_EQ(usageSaveRetryAfter(9, 5s), 900s);
+
+    const struct {
+        const char* name;
+        std::chrono::seconds period;
+        bool fails;
+        uint64_t passes;
+        std::vector<uint64_t> saves;
+    } cases[] = {
+        // Passes 1 s apart: pass 5 is 4 s after the save at pass 1.
+        {"every 5 s", 5s, false, 20, {1, 6, 11, 16}},
+        {"failing: 5, 10, 20 and 40 s later", 5s, true, 80, {1, 6, 16, 36, 76}},
+        {"the default", kUsageSavePeriod, false, 70, {1, 61}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempApp app;
+        MonitorRun run(*app);
+        run.gap = [](uint64_t) { return 1s; };
+        run.usageSavePeriod = c.period;
+        run.saveFails = [&c](uint64_t) { return c.fails; };
         for (uint64_t i = 0; i < c.passes; ++i) run.readings.push_back(good({counters("Ethernet", 1000 * i, 0)}));
         run.run(c.passes);
         EXPECT_EQ(run.usageSaves, c.saves);

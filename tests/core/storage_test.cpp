@@ -114,7 +114,8 @@ TEST(SaveJson, WritesTwoSpaceIndentWithoutTrailingLineEnd) {
               "  \"ramLimit\": 90,\n  \"notify\": true,\n  \"minimized\": false,\n"
               "  \"dataLimitGB\": 0,\n  \"dataLimitStartDay\": 1,\n  \"dataLimitAdapter\": \"\",\n"
               "  \"metricsListen\": \"\",\n  \"metricsAllow\": [],\n  \"qualityEnabled\": true,\n"
-              "  \"qualityIntervalSeconds\": 2,\n  \"qualityHost\": \"1.1.1.1\",\n  \"qualityGateway\": \"\"\n}");
+              "  \"qualityIntervalSeconds\": 2,\n  \"qualityHost\": \"1.1.1.1\",\n  \"qualityGateway\": \"\",\n"
+              "  \"saveIntervalSeconds\": 60,\n  \"outageNoticeSeconds\": 30,\n  \"adapterRetrySeconds\": 60\n}");
     EXPECT_EQ(fs::status(dir.file("sub")).permissions() & fs::perms::all, fs::perms::owner_all);
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);

@@ -291,6 +291,41 @@ TEST(ProbeMonitor, SavesEveryMinuteBacksOffAfterAFailureAndAtTheEnd) {
     EXPECT_EQ(failing.traces.back(), "Vuko kayıt: internet-quality.json kaydedilemedi: disk dolu");
 }
 
+TEST(ProbeMonitor, TheTimingSettingsSetTheSavesTheirBackOffAndTheOutageBalloon) {
+    const struct {
+        const char* name;
+        bool fails;
+        Clock::duration runs;
+        std::vector<std::chrono::seconds> saves;
+    } saving[] = {
+        {"every 5 s, and at the end", false, 23s, {5s, 10s, 15s, 20s, 23s}},
+        {"failing: 5, 10, 20 and 40 s later", true, 90s, {5s, 10s, 20s, 40s, 80s, 90s}},
+    };
+    for (const auto& c : saving) {
+        SCOPED_TRACE(c.name);
+        World world;
+        world.end = world.start + c.runs;
+        if (c.fails) world.saveAnswer = [] { return Status(Error{"disk dolu"}); };
+        quality::QualitySettings s = world.settings(1s);
+        s.saveInterval = 5s;
+        world.monitor(s)->run();
+        EXPECT_EQ(world.saves, c.saves);
+    }
+
+    // The host silent from 70 s: three losses make an outage at the round
+    // at 74 s, 5 s old once its reply has been waited for.
+    World world;
+    world.end = world.start + 100s;
+    world.answer = [](std::chrono::seconds at) {
+        return at >= 70s && at < 80s ? ProbeEchoes{answered(3), lost()} : ProbeEchoes{answered(3), answered(20)};
+    };
+    quality::QualitySettings s = world.settings();
+    s.outageNotice = 5s;
+    world.monitor(s)->run();
+    EXPECT_EQ(world.balloons, (std::vector<std::pair<std::chrono::seconds, std::string>>{
+                                  {75s, "İnternet kesildi"}, {80s, "İnternet geri geldi"}}));
+}
+
 TEST(ProbeMonitor, TheEndClosesAnOutageGoingOnAndNoRoundFollowsIt) {
     World world;
     world.answer = [](std::chrono::seconds) { return ProbeEchoes{lost(), lost()}; };

@@ -47,10 +47,20 @@ TEST(QualitySettings, KeysAreHeldInTheirRange) {
     Config off;
     off.QualityEnabled = false;
     off.QualityIntervalSeconds = 500;
+    off.OutageNoticeSeconds = 500;
+    off.SaveIntervalSeconds = 1;
     const QualitySettings s = qualitySettings(off);
     EXPECT_FALSE(s.enabled);
     EXPECT_EQ(s.interval, std::chrono::seconds(60));
     EXPECT_EQ(s.host, "1.1.1.1");
+    EXPECT_EQ(s.outageNotice, std::chrono::seconds(30));
+    EXPECT_EQ(s.saveInterval, std::chrono::seconds(5));
+    Config shorter;
+    shorter.OutageNoticeSeconds = 12;
+    shorter.SaveIntervalSeconds = 20;
+    EXPECT_EQ(qualitySettings(shorter).outageNotice, std::chrono::seconds(12));
+    EXPECT_EQ(qualitySettings(shorter).saveInterval, std::chrono::seconds(20));
+    EXPECT_EQ(qualitySettings(Config{}).outageNotice, kOutageNoticeAfter);
 }
 
 }  // namespace
