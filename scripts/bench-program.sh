@@ -24,7 +24,7 @@ source scripts/bench-lib.sh
 if [ "${1:-}" != --session ]; then
   scripts/deps.sh
   cmake --preset windows >/dev/null
-  cmake --build --preset windows --target vuko_product vuko_driver minimal_window powershell_standin tracert_standin >/dev/null 2>&1
+  cmake --build --preset windows --parallel "$(nproc)" --target vuko_product vuko_driver minimal_window powershell_standin tracert_standin >/dev/null 2>&1
   work=$(mktemp -d /tmp/vuko-bench.XXXXXX)
   bench_make_group vuko-bench
   export WINEPREFIX="$work/prefix" WINEDEBUG=-all

@@ -12,8 +12,8 @@ exec flock /tmp/vuko-build.lock bash -c '
   preset=$1; dir=$2; shift 2
   if [ -n "$dir" ]; then
     cmake --preset "$preset" -B "$dir" >/dev/null
-    cmake --build "$dir" -j2 "$@"
+    cmake --build "$dir" --parallel "$(nproc)" "$@"
   else
     cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset" "$@"
+    cmake --build --preset "$preset" --parallel "$(nproc)" "$@"
   fi' _ "$preset" "$dir" "${args[@]}"

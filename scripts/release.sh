@@ -32,7 +32,7 @@ rm -rf "$build"
 flock /tmp/vuko-build.lock bash -c '
   cmake -S . -B "$1" -G "Unix Makefiles" --toolchain cmake/mingw-w64-posix.cmake \
     -DCMAKE_BUILD_TYPE=Release -DVUKO_RELEASE=ON >/dev/null
-  cmake --build "$1" -j2 --target vuko_product' _ "$build"
+  cmake --build "$1" --parallel "$(nproc)" --target vuko_product' _ "$build"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || { echo "no project version in $build/CMakeCache.txt" >&2; exit 1; }

@@ -9,7 +9,7 @@ root=$(pwd)
 
 scripts/deps.sh run
 cmake --preset windows >/dev/null
-cmake --build --preset windows --target vuko_product powershell_standin tracert_standin
+cmake --build --preset windows --parallel "$(nproc)" --target vuko_product powershell_standin tracert_standin
 
 export WINEPREFIX="${VUKO_WINEPREFIX:-$root/build/wine-dev}"
 export WINEDEBUG=-all

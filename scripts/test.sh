@@ -2,6 +2,12 @@
 # Runs every test: native unit tests, Windows tests under Wine, and the
 # whole program under Wine and Xvfb. Prints one summary line and exits
 # non-zero on any failure.
+#
+# The whole-program tests mostly wait on the program, so they start as
+# soon as what they run is built, and everything else (the rest of the
+# Windows build, the native build and tests, the Windows unit tests) runs
+# beside them at a lower priority. Builds and test runs take the cores
+# that this process may use (nproc honours taskset).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -15,51 +21,89 @@ if ! locale -a 2>/dev/null | grep -qix 'tr_TR.utf8'; then
   localedef -i tr_TR -f UTF-8 tr_TR.UTF-8 || exit 1
 fi
 
+cores=$(nproc)
+[ "$cores" -ge 2 ] || cores=2
+# Two more whole-program tests than cores: each spends most of its time
+# waiting for the program under test.
+e2e_jobs=$((cores + 2))
+
 logs=$(mktemp -d /tmp/vuko-test.XXXXXX)
-export WINEPREFIX="$logs/wineprefix"
 export WINEDEBUG=-all
 cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
+  WINEPREFIX="$logs/wineprefix" wineserver -k >/dev/null 2>&1 || true
   rm -rf "$logs"
 }
 trap cleanup EXIT
 
-status=0
-run() {  # run NAME COMMAND...: shows the output and keeps it for the summary
+started=$SECONDS
+run() {  # run NAME COMMAND...: keeps the output for the summary, says how long it took
   local name=$1; shift
+  local from=$SECONDS
   echo "=== $name"
-  "$@" 2>&1 | tee "$logs/$name.log"
-  local rc=${PIPESTATUS[0]}
-  [ "$rc" -eq 0 ] || { echo "=== $name FAILED (exit $rc)"; status=1; }
+  "$@" >"$logs/$name.log" 2>&1
+  local rc=$?
+  cat "$logs/$name.log"
+  echo "=== $name: $((SECONDS - from)) s$([ "$rc" -eq 0 ] || echo ", FAILED (exit $rc)")"
   return "$rc"
 }
 
-if run native-build bash -c 'cmake --preset native >/dev/null && cmake --build --preset native'; then
-  run native-tests ctest --preset native -j2
+status=0
+# The booted prefix that every Windows test's prefix copies, made while
+# the first programs build.
+export VUKO_WINE_TEMPLATE="$root/build/windows/e2e-wine-template"
+bash tests/e2e/own_display.sh 1600x1000 scripts/wine-prefix.sh --template "$VUKO_WINE_TEMPLATE" \
+  >"$logs/template.log" 2>&1 &
+template=$!
+# First what the whole-program tests run, with every core.
+if ! run windows-programs bash -c 'cmake --preset windows >/dev/null &&
+       cmake --build --preset windows --parallel "$1" --target vuko_e2e_programs' _ "$cores"; then
+  status=1
 fi
 
-if run windows-build bash -c 'cmake --preset windows >/dev/null && cmake --build --preset windows'; then
-  # Windows programs need a prefix and, for windows and GDI, a display. The
-  # prefix is made inside the display's session: one made without a display
-  # cannot open windows later. One booted prefix is made first; the unit
-  # tests' prefix and each whole-program test's are copies of it. Two tests
-  # run at a time: the unit tests one after another in their shared prefix,
-  # the whole-program tests each in a prefix, on a display and mostly in a
-  # network namespace of its own. (Three or four at a time use the cores
-  # better, but a restart in a whole-program test then failed now and then.)
-  # The unit tests' wineserver, and with it Wine's own services, is started
-  # before ctest and kept until ctest ends: a service started by a test
-  # would hold ctest's output pipe, which ctest waits for, until the server
-  # ends 3 s after the test, in each test. No test is ever run twice.
-  export VUKO_WINE_TEMPLATE="$root/build/windows/e2e-wine-template"
-  run windows-tests xvfb-run -a -s '-screen 0 1600x1000x24' bash -c '
-    # The check that made the prefix leaves its server running for 3 s, and
-    # `wineserver -p` refuses to start beside a running one.
-    "$1/scripts/wine-prefix.sh" --template "$VUKO_WINE_TEMPLATE" && "$1/scripts/wine-prefix.sh" &&
-      wineserver -w && wineserver -p && wine cmd /c exit 0 >/dev/null 2>&1 </dev/null ||
-      { echo "the Wine prefix for the Windows tests could not be made" >&2; exit 1; }
-    ctest --preset windows -j2; rc=$?
-    wineserver -k; exit "$rc"' _ "$root"
+wait "$template" || { cat "$logs/template.log"; echo "the Wine template prefix could not be made"; }
+e2e=""
+if [ "$status" -eq 0 ]; then
+  # Each whole-program test makes its own display, prefix (a copy of the
+  # booted template) and mostly its own network namespace.
+  ( run e2e-tests ctest --preset windows -L e2e -j "$e2e_jobs" >"$logs/e2e.out" 2>&1 ) &
+  e2e=$!
+fi
+
+# Beside them, at a lower priority, so that they keep the program's pace.
+rest() {
+  local rc=0
+  if run windows-build cmake --build --preset windows --parallel "$cores"; then
+    # Windows unit programs need a prefix and, for windows and GDI, a
+    # display. The prefix is made inside the display's session: one made
+    # without a display cannot open windows later. They run one after
+    # another in their shared prefix (a resource lock), beside the
+    # standalone ones. Their wineserver, and with it Wine's own services,
+    # is started before ctest and kept until ctest ends: a service started
+    # by a test would hold ctest's output pipe, which ctest waits for,
+    # until the server ends 3 s after the test, in each test.
+    run windows-tests env WINEPREFIX="$logs/wineprefix" xvfb-run -a -s '-screen 0 1600x1000x24' bash -c '
+      # The check that made the prefix leaves its server running for 3 s, and
+      # `wineserver -p` refuses to start beside a running one.
+      "$1/scripts/wine-prefix.sh" && wineserver -w && wineserver -p && wine cmd /c exit 0 >/dev/null 2>&1 </dev/null ||
+        { echo "the Wine prefix for the Windows tests could not be made" >&2; exit 1; }
+      ctest --preset windows -LE e2e -j "$2"; rc=$?
+      wineserver -k; exit "$rc"' _ "$root" "$cores" || rc=1
+  else
+    rc=1
+  fi
+  if run native-build bash -c 'cmake --preset native >/dev/null && cmake --build --preset native --parallel "$1"' _ "$cores"; then
+    run native-tests ctest --preset native -j "$cores" || rc=1
+  else
+    rc=1
+  fi
+  return "$rc"
+}
+rest_from=$SECONDS
+( renice -n 10 "$BASHPID" >/dev/null; rest ) || status=1
+echo "=== beside the whole-program tests: $((SECONDS - rest_from)) s"
+if [ -n "$e2e" ]; then
+  wait "$e2e" || status=1
+  cat "$logs/e2e.out"
 fi
 
 passed=0; failed=0
@@ -73,5 +117,6 @@ for log in "$logs"/*tests.log; do
 done
 [ "$status" -eq 0 ] || [ "$failed" -gt 0 ] || failed=1
 echo
+echo "the whole run: $((SECONDS - started)) s on $cores cores"
 echo "$passed passed, $failed failed"
 exit "$status"

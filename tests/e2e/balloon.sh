@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh"
 prepare_prefix
 data=$(data_dir)
 mkdir -p "$data"
-printf '{"cpuLimit": 1, "ramLimit": 0, "qualityEnabled": false}' >"$data/settings.json"
+test_settings '{"cpuLimit": 1, "ramLimit": 0}'
 WINEDEBUG=warn+seh wine "$VUKO_EXE" --background --portable >"$E2E_DIR/debug.log" 2>&1 &
 PRODUCT=$!
 # Keep the processor a little busy so that the load is above 1 %.

@@ -22,7 +22,7 @@ data=$(data_dir)
 mkdir -p "$data"
 # Audits every 5 minutes, the last one 3 minutes 45 seconds ago: the
 # scheduled one comes about 75 seconds after the start.
-printf '{"scheduleMinutes": 5, "qualityEnabled": false}' >"$data/settings.json"
+test_settings '{"scheduleMinutes": 5}'
 last=$(date -u -d '-225 seconds' +%Y-%m-%dT%H:%M:%SZ)
 printf '[{"id": "1", "at": "%s", "computer": "E2E", "os": "Windows"}]' "$last" >"$data/history.json"
 audits() { python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1], encoding="utf-8-sig"))))' "$data/history.json"; }

@@ -74,9 +74,30 @@ prepare_prefix() {
     fi
     [ -z "$(ip route show default)" ] || fail "a default route in the test's own network namespace"
   else
-    "$(dirname "${BASH_SOURCE[0]}")/../../scripts/quality-off.sh" || fail "could not turn the quality watch off"
+    test_settings '{}'
   fi
   E2E_PREFIX_READY=1
+}
+
+# Writes the test's settings.json: the keys of the JSON object $1 over
+# those every test has. The connection-quality watch is off (quality.sh,
+# which turns it on, runs in network namespaces of its own), and the
+# program's real-time constants are short, so that a test waits seconds
+# where a user's program waits a minute; a test that shows the defaults
+# sets E2E_DEFAULT_TIMING.
+test_settings() {
+  local data
+  data=$(data_dir) && mkdir -p "$data" || fail "no data folder in the prefix"
+  python3 - "$data/settings.json" "$1" "${E2E_DEFAULT_TIMING:-}" <<'PY' || fail "could not write settings.json"
+import json, sys
+path, given, defaults = sys.argv[1], json.loads(sys.argv[2]), sys.argv[3]
+settings = {"qualityEnabled": False}
+if not defaults:
+    settings.update({"saveIntervalSeconds": 5, "outageNoticeSeconds": 5, "adapterRetrySeconds": 10})
+settings.update(given)
+with open(path, "w", encoding="utf-8") as f:
+    json.dump(settings, f, ensure_ascii=False)
+PY
 }
 
 # A Windows environment variable's value inside the prefix, as a Unix path.

@@ -83,13 +83,14 @@ PY
 }
 
 write_settings() {
-  printf '{"qualityEnabled": false, "metricsListen": "%s", "metricsAllow": []}' "$1" >"$settings"
+  test_settings "{\"metricsListen\": \"$1\", \"metricsAllow\": []}"
 }
 
 # --- 1. Off: no listening socket --------------------------------------------
 write_settings ""
 start_product --portable
 drv wait-window 30 || fail "no dashboard window"
+# The window of the check: a listener would be up by the first pass.
 sleep 6
 [ -n "$(product_pid)" ] || fail "the program's process was not found"
 listening=$(session_listening_ports)
@@ -191,7 +192,9 @@ sleep 8  # quiet: only scrapes move loopback bytes now
 drv tray-command 102
 wait_product_exit 15 || fail "the program did not end"
 after=$(usage_today "$usage")
-sleep 3  # the scrape after the exit fails; the last good one is stored
+# The last good scrape is stored once the one after the exit has failed.
+scrape_failed() { [ -n "$(query 'up{job="vuko"} == 0')" ]; }
+wait_for 10 scrape_failed || fail "Prometheus did not see the program go"
 python3 - "$prom_port" "$lo" "$((after - before))" <<'PY' || fail "the counter and traffic-usage.json disagree"
 import json, sys, time, urllib.parse, urllib.request
 port, adapter, file_rise = sys.argv[1], sys.argv[2], int(sys.argv[3])

@@ -9,12 +9,15 @@
 # The gateway comes from the forward table (qualityGateway left empty).
 # Loss and silence are nftables rules in the peer's input chain (a drop in
 # the sender's own output would make IcmpSendEcho2 fail at once instead of
-# timing out):
-#   every fifth echo request to the internet host dropped for a minute
-#     -> its loss 20 % +- 4 between two saves, and no outage;
-#   the internet host silent for 32 s -> one outage "internet" of 30 s +- 4,
-#     told by the "İnternet kesildi" and "İnternet geri geldi" balloons;
-#   all of the peer's input dropped for 24 s -> one outage "modem".
+# timing out). The program saves every 5 s and tells an outage after 10 s
+# (saveIntervalSeconds, outageNoticeSeconds):
+#   every fifth echo request to the internet host dropped for six saves
+#     -> its loss 20 % +- 4 between them, and no outage;
+#   all of the peer's input dropped for 6 s -> one outage "modem", shorter
+#     than the notice, so it has no balloon;
+#   once the first minute of measuring is over, the internet host silent
+#     for 16 s -> one outage "internet" of 16 s +- 4, told by the
+#     "İnternet kesildi" and "İnternet geri geldi" balloons.
 # Results are read from internet-quality.json and the development traces
 # (OutputDebugString, printed by Wine's seh channel).
 set -euo pipefail
@@ -44,8 +47,8 @@ prepare_prefix
 data=$(data_dir)
 mkdir -p "$data"
 file="$data/internet-quality.json"
-printf '{"qualityEnabled": true, "qualityIntervalSeconds": 1, "qualityHost": "10.99.1.1", "qualityGateway": ""}' \
-  >"$data/settings.json"
+test_settings '{"qualityEnabled": true, "qualityIntervalSeconds": 1, "qualityHost": "10.99.1.1", "qualityGateway": "",
+  "outageNoticeSeconds": 10}'
 
 peer_rule() { ip netns exec "$E2E_QUALITY_PEER" nft add rule inet vuko input "$@"; }
 peer_clear() { ip netns exec "$E2E_QUALITY_PEER" nft flush chain inet vuko input; }
@@ -63,11 +66,11 @@ wait_for 30 gateway_found || fail "no probes through the gateway from the forwar
 pass "the gateway from the forward table: $(traces 'Vuko kalite: ' | tail -1)"
 
 saves() { traces 'Vuko kay.*t: internet-quality.json kaydedildi' | wc -l; }
-# Waits for the monitor's save after the $1-th and keeps the file as $2.
-next_save() {
-  local after=$1
-  saved_after() { [ "$(saves)" -gt "$after" ]; }
-  wait_for 75 saved_after || fail "no save of internet-quality.json within 75 s: $(traces 'Vuko kay')"
+# Waits for the monitor's $1-th save and keeps the file as $2.
+save_number() {
+  local count=$1
+  saved() { [ "$(saves)" -ge "$count" ]; }
+  wait_for 60 saved || fail "no save number $count of internet-quality.json: $(traces 'Vuko kay')"
   cp "$file" "$2"
 }
 # The internet host's sent and lost probes over every stored hour, then
@@ -85,44 +88,53 @@ for o in q.get("outages") or []:
 PY
 }
 
+# The quality page is shown, so the state sentence is in the tree.
+drv keys ctrl+9 || fail "Ctrl+9"
+drv waitname "Kopyala" 10 pushbutton || fail "no Kopyala button on the quality page"
+
 # Every fifth echo request to the internet host dropped, from one save to
-# the next (a minute of rounds).
-next_save 0 "$E2E_DIR/before-loss.json"
+# the sixth after it (half a minute of rounds).
+save_number 1 "$E2E_DIR/before-loss.json"
+first_save=$(saves)
 peer_rule ip daddr 10.99.1.1 icmp type echo-request numgen inc mod 5 0 drop
-next_save 1 "$E2E_DIR/after-loss.json"
+save_number $((first_save + 6)) "$E2E_DIR/after-loss.json"
 peer_clear
 read -r sent0 lost0 < <(figures "$E2E_DIR/before-loss.json" | head -1)
 read -r sent1 lost1 < <(figures "$E2E_DIR/after-loss.json" | head -1)
 sent=$((sent1 - sent0)) lost=$((lost1 - lost0))
-[ "$sent" -ge 50 ] || fail "only $sent probes to the internet host in a minute"
+[ "$sent" -ge 25 ] || fail "only $sent probes to the internet host in six saves"
 awk -v s="$sent" -v l="$lost" 'BEGIN { p = 100 * l / s; exit !(p >= 16 && p <= 24) }' ||
   fail "loss $lost of $sent, not 20 % +- 4"
 [ "$(figures "$E2E_DIR/after-loss.json" | wc -l)" = 1 ] || fail "an outage from single losses: $(figures "$E2E_DIR/after-loss.json")"
 pass "every fifth request dropped: $lost of $sent lost, no outage"
 
-# The internet host silent, the gateway answering: for 32 s, since the
-# first lost probe comes up to a round after the rule, so that a silence
-# of exactly 30 s makes an outage just short of the balloon's 30 s.
-peer_rule ip daddr 10.99.1.1 icmp type echo-request drop
-sleep 32
-peer_clear
-sleep 6
-# Then the whole peer silent for 24 s: the modem is not there.
+# The whole peer silent: the modem is not there. The silence lasts 6 s, as
+# the fault to make; the outage then ends with the first reply.
 peer_rule drop
-sleep 24
-peer_clear
 sleep 6
+peer_clear
+outage_ended() { tree_rows | grep -q 'Modem/yerel ağ' && ! tree_rows | grep -q 'sürüyor'; }
+wait_for 20 outage_ended || fail "the modem's outage did not end on the page"
+
+# Outages are told only once the first minute of measuring is over.
+measured() { tree_rows | grep -qE 'Bağlantı iyi|Kayıp var'; }
+wait_for 90 measured || fail "the page still says it is measuring: $(tree_rows | head -5)"
+# The internet host silent, the gateway answering: 16 s of silence, as the
+# fault to make, 6 s past the notice's 10 s.
+peer_rule ip daddr 10.99.1.1 icmp type echo-request drop
+sleep 16
+peer_clear
+back_told() { traces 'Vuko balon: ' | grep -q 'nternet geri geldi'; }
+wait_for 20 back_told || fail "no \"İnternet geri geldi\" balloon: $(traces 'Vuko balon: ')"
 
 # What the operator is shown: Ctrl+C on the page copies both outages, the
-# modem's (the newest) first, and "Rapor kaydet" writes the report with
-# the outages' CSV beside it.
-drv keys ctrl+9 || fail "Ctrl+9"
-drv waitname "Kopyala" 10 pushbutton || fail "no Kopyala button on the quality page"
+# internet host's (the newest) first, and "Rapor kaydet" writes the report
+# with the outages' CSV beside it.
 copied=$(drv keys ctrl+c >/dev/null && drv clipboard | tr -d '\r')
 [ "$(sed -n 1p <<<"$copied")" = "$(printf 'Başlangıç\tBitiş\tSüre (sn)\tNeden')" ] ||
   fail "the copied list's header: $copied"
 causes=$(tail -n +2 <<<"$copied" | awk -F'\t' '{ print $4 }' | paste -sd'|')
-[ "$causes" = "Modem/yerel ağ|İnternet" ] || fail "the copied outages, newest first: $copied"
+[ "$causes" = "İnternet|Modem/yerel ağ" ] || fail "the copied outages, newest first: $copied"
 pass "Ctrl+C copies the outages, newest first: $causes"
 drv press "Rapor kaydet" pushbutton || fail "no Rapor kaydet button"
 report_saved() { ls "$data"/reports/internet-kalitesi-*.csv >/dev/null 2>&1; }
@@ -140,9 +152,9 @@ outages=$(tail -n +2 "$E2E_DIR/outages.txt")
 read -r _ _ seconds1 cause1 < <(echo "$outages" | sed -n 1p)
 read -r _ _ seconds2 cause2 < <(echo "$outages" | sed -n 2p)
 within() { awk -v s="$1" -v want="$2" 'BEGIN { exit !(s >= want - 4 && s <= want + 4) }'; }
-[ "$cause1" = internet ] && within "$seconds1" 30 || fail "the silent host's outage: $(echo "$outages" | sed -n 1p)"
-[ "$cause2" = modem ] && within "$seconds2" 24 || fail "the silent peer's outage: $(echo "$outages" | sed -n 2p)"
-pass "outages: internet $seconds1 s, modem $seconds2 s"
+[ "$cause1" = modem ] && within "$seconds1" 6 || fail "the silent peer's outage: $(echo "$outages" | sed -n 1p)"
+[ "$cause2" = internet ] && within "$seconds2" 16 || fail "the silent host's outage: $(echo "$outages" | sed -n 2p)"
+pass "outages: modem $seconds1 s, internet $seconds2 s"
 
 balloons=$(traces 'Vuko balon: ')
 [ "$(echo "$balloons" | grep -c 'nternet kesildi')" = 1 ] || fail "not one outage balloon: $balloons"

@@ -22,7 +22,7 @@ settings="$data/settings.json"
 # the way; the test allows it once.
 day=$(date +%-d)
 [ "$day" -le 28 ] || day=28
-printf '{"dataLimitGB": 0.0625, "dataLimitStartDay": %d, "qualityEnabled": false}' "$day" >"$settings"
+test_settings "{\"dataLimitGB\": 0.0625, \"dataLimitStartDay\": $day}"
 python3 - "$usage" <<'PY'
 import datetime, json, sys
 day = {"date": datetime.date.today().isoformat(),

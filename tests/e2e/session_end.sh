@@ -7,6 +7,8 @@
 # then holds today's total up to the last pass before the end, and the
 # development traces (OutputDebugString, which Wine prints on its seh
 # channel) show the save ran from the session-end message.
+# The real-time constants at their defaults: the one test that shows them.
+E2E_DEFAULT_TIMING=1
 source "$(dirname "$0")/lib.sh"
 prepare_prefix
 data=$(data_dir)
