@@ -69,25 +69,31 @@ if [ "$status" -eq 0 ]; then
   e2e=$!
 fi
 
-# Beside them, at a lower priority, so that they keep the program's pace.
+# Beside them, at a lower priority, so that they keep the program's pace:
+# the rest of the Windows build, then its unit programs beside the native
+# build and tests.
+windows_unit_tests() {
+  # Windows unit programs need a prefix and, for windows and GDI, a
+  # display. The prefix is made inside the display's session: one made
+  # without a display cannot open windows later. They run one after
+  # another in their shared prefix (a resource lock), beside the standalone
+  # ones. Their wineserver, and with it Wine's own services, is started
+  # before ctest and kept until ctest ends: a service started by a test
+  # would hold ctest's output pipe, which ctest waits for, until the server
+  # ends 3 s after the test, in each test.
+  WINEPREFIX="$logs/wineprefix" xvfb-run -a -s '-screen 0 1600x1000x24' bash -c '
+    # The check that made the prefix leaves its server running for 3 s, and
+    # `wineserver -p` refuses to start beside a running one.
+    "$1/scripts/wine-prefix.sh" && wineserver -w && wineserver -p && wine cmd /c exit 0 >/dev/null 2>&1 </dev/null ||
+      { echo "the Wine prefix for the Windows tests could not be made" >&2; exit 1; }
+    ctest --preset windows -LE e2e -j "$2"; rc=$?
+    wineserver -k; exit "$rc"' _ "$root" "$cores"
+}
 rest() {
-  local rc=0
+  local rc=0 unit=""
   if run windows-build cmake --build --preset windows --parallel "$cores"; then
-    # Windows unit programs need a prefix and, for windows and GDI, a
-    # display. The prefix is made inside the display's session: one made
-    # without a display cannot open windows later. They run one after
-    # another in their shared prefix (a resource lock), beside the
-    # standalone ones. Their wineserver, and with it Wine's own services,
-    # is started before ctest and kept until ctest ends: a service started
-    # by a test would hold ctest's output pipe, which ctest waits for,
-    # until the server ends 3 s after the test, in each test.
-    run windows-tests env WINEPREFIX="$logs/wineprefix" xvfb-run -a -s '-screen 0 1600x1000x24' bash -c '
-      # The check that made the prefix leaves its server running for 3 s, and
-      # `wineserver -p` refuses to start beside a running one.
-      "$1/scripts/wine-prefix.sh" && wineserver -w && wineserver -p && wine cmd /c exit 0 >/dev/null 2>&1 </dev/null ||
-        { echo "the Wine prefix for the Windows tests could not be made" >&2; exit 1; }
-      ctest --preset windows -LE e2e -j "$2"; rc=$?
-      wineserver -k; exit "$rc"' _ "$root" "$cores" || rc=1
+    ( run windows-tests windows_unit_tests >"$logs/windows-tests.out" 2>&1 ) &
+    unit=$!
   else
     rc=1
   fi
@@ -95,6 +101,10 @@ rest() {
     run native-tests ctest --preset native -j "$cores" || rc=1
   else
     rc=1
+  fi
+  if [ -n "$unit" ]; then
+    wait "$unit" || rc=1
+    cat "$logs/windows-tests.out"
   fi
   return "$rc"
 }
