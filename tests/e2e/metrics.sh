@@ -44,7 +44,12 @@ session_pids() {
   python3 - "$WINEPREFIX" "${1:-}" <<'PY'
 import os, sys
 prefix, name = sys.argv[1], sys.argv[2]
+# Not this reader and the shell that started it: their command lines hold
+# the name too.
+readers = {str(os.getpid()), str(os.getppid())}
 for pid in filter(str.isdigit, os.listdir("/proc")):
+    if pid in readers:
+        continue
     try:
         env = open("/proc/%s/environ" % pid, "rb").read().split(b"\0")
         cmd = open("/proc/%s/cmdline" % pid, "rb").read()
