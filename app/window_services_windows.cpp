@@ -79,13 +79,13 @@ Result<std::string> WindowServices::saveQualityReport(quality::ReportPeriod peri
 }
 
 Result<std::string> WindowServices::exportReport(ReportKind kind) {
-    return exportNative(app_, reportKindName(kind));
+    return exportNative(app_, kind);
 }
 void WindowServices::openFolder(const std::string& path) { openExplorer(path); }
 void WindowServices::message(std::string_view title, std::string_view text) { nativeMessage(title, text); }
 
 void WindowServices::startNetworkTest(NetworkTestKind kind, std::string target, int64_t port) {
-    vuko::startNetworkTest(std::string(networkTestName(kind)), std::move(target), port, [](std::string output) {
+    vuko::startNetworkTest(kind, std::move(target), port, [](std::string output) {
         finishNetworkTest(desktopState(), std::move(output));
         vuko::paintSoon();
     });

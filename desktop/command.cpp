@@ -2,25 +2,6 @@
 
 namespace vuko {
 
-std::string_view reportKindName(ReportKind kind) {
-    switch (kind) {
-        case ReportKind::html: return "html";
-        case ReportKind::csv: return "csv";
-        case ReportKind::json: return "json";
-    }
-    return "html";
-}
-
-std::string_view networkTestName(NetworkTestKind kind) {
-    switch (kind) {
-        case NetworkTestKind::ping: return "ping";
-        case NetworkTestKind::dns: return "dns";
-        case NetworkTestKind::trace: return "trace";
-        case NetworkTestKind::port: return "port";
-    }
-    return "ping";
-}
-
 namespace {
 
 struct keyOf {

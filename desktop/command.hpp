@@ -8,12 +8,11 @@
 #include <variant>
 
 #include "desktop/tabs.hpp"
+#include "diagnostics/test_kind.hpp"
 #include "quality/quality_report.hpp"
+#include "reports/report_kind.hpp"
 
 namespace vuko {
-
-enum class ReportKind { html, csv, json };
-enum class NetworkTestKind { ping, dns, trace, port };
 
 struct SelectTab {
     Tab tab;
@@ -92,9 +91,6 @@ using Command = std::variant<SelectTab, SelectAdapter, StartAudit, InstallProgra
                              OpenReportsFolder, RunNetworkTest, OpenQuotaForm, CloseQuotaForm, SaveQuota,
                              ChooseQuotaAdapter, SelectConnection, ScrollConnections, CopyConnections, CopyOutages, ChooseReportPeriod,
                              SaveQualityReport, HideWindow>;
-
-std::string_view reportKindName(ReportKind kind);      // "html", "csv", "json"
-std::string_view networkTestName(NetworkTestKind kind);  // "ping", "dns", "trace", "port"
 
 // A short stable text of the command ("tab:3", "connection:42"): the
 // identity of its target across frames, and readable in test failures.

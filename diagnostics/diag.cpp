@@ -62,18 +62,21 @@ std::optional<Error> checkTarget(std::string_view target) {
     return std::nullopt;
 }
 
-DiagResult diagRun(std::string_view kind, std::string_view target, int64_t port,
+DiagResult diagRun(NetworkTestKind kind, std::string_view target, int64_t port,
                    const DiagnosticTools& tools) {
     if (std::optional<Error> refused = checkTarget(target)) return {{}, std::move(*refused)};
     const std::string host(target);
-    if (kind == "ping")
-        return fromRunner(tools.run(deadlineIn(kPingLimit), programs::kPing, programs::pingArguments(host)));
-    if (kind == "trace")
-        return fromRunner(
-            tools.run(deadlineIn(kTraceLimit), programs::kTracert, programs::tracertArguments(host)));
-    if (kind == "dns") return dnsTest(target, tools);
-    if (kind == "port") return portTest(target, port, tools);
-    return {{}, Error{"tanınmayan test"}};
+    switch (kind) {
+        case NetworkTestKind::ping:
+            return fromRunner(
+                tools.run(deadlineIn(kPingLimit), programs::kPing, programs::pingArguments(host)));
+        case NetworkTestKind::trace:
+            return fromRunner(
+                tools.run(deadlineIn(kTraceLimit), programs::kTracert, programs::tracertArguments(host)));
+        case NetworkTestKind::dns: return dnsTest(target, tools);
+        case NetworkTestKind::port: break;
+    }
+    return portTest(target, port, tools);
 }
 
 int64_t portFromText(std::string_view text) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/result.hpp"
+#include "diagnostics/test_kind.hpp"
 #include "diagnostics/tools.hpp"
 
 namespace vuko {
@@ -28,10 +29,9 @@ struct DiagResult {
 // be read as an option), only ASCII letters, digits, ".", "-" and ":".
 std::optional<Error> checkTarget(std::string_view target);
 
-// Checks the target, then runs the test of kind "ping", "dns", "trace" or
-// "port". Blocks until the test ends or its time limit passes. Nothing
-// starts for a refused target, kind or port.
-DiagResult diagRun(std::string_view kind, std::string_view target, int64_t port,
+// Checks the target, then runs the test of that kind. Blocks until the test
+// ends or its time limit passes. Nothing starts for a refused target or port.
+DiagResult diagRun(NetworkTestKind kind, std::string_view target, int64_t port,
                    const DiagnosticTools& tools);
 
 // The port box's number: the decimal integer (optional sign, digits) the

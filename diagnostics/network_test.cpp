@@ -12,10 +12,10 @@ std::string testOutput(const std::string& result, const std::optional<Error>& er
     return result + "\n" + error->text;
 }
 
-void startNetworkTest(std::string kind, std::string target, int64_t port,
+void startNetworkTest(NetworkTestKind kind, std::string target, int64_t port,
                       std::shared_ptr<const DiagnosticTools> tools,
                       std::function<void(std::string output)> onDone) {
-    auto task = [kind = std::move(kind), target = std::move(target), port, tools = std::move(tools),
+    auto task = [kind, target = std::move(target), port, tools = std::move(tools),
                  onDone]() {
         const DiagResult r = diagRun(kind, target, port, *tools);
         onDone(testOutput(r.result, r.error));

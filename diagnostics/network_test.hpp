@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/result.hpp"
+#include "diagnostics/test_kind.hpp"
 #include "diagnostics/tools.hpp"
 
 namespace vuko {
@@ -18,12 +19,12 @@ std::string testOutput(const std::string& result, const std::optional<Error>& er
 
 // Runs diagRun on a detached thread and calls onDone there with the output.
 // The tools are kept alive by the task.
-void startNetworkTest(std::string kind, std::string target, int64_t port,
+void startNetworkTest(NetworkTestKind kind, std::string target, int64_t port,
                       std::shared_ptr<const DiagnosticTools> tools,
                       std::function<void(std::string output)> onDone);
 
 // The same with systemDiagnosticTools().
-void startNetworkTest(std::string kind, std::string target, int64_t port,
+void startNetworkTest(NetworkTestKind kind, std::string target, int64_t port,
                       std::function<void(std::string output)> onDone);
 
 }  // namespace vuko

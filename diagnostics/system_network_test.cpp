@@ -4,9 +4,9 @@
 
 namespace vuko {
 
-void startNetworkTest(std::string kind, std::string target, int64_t port,
+void startNetworkTest(NetworkTestKind kind, std::string target, int64_t port,
                       std::function<void(std::string output)> onDone) {
-    startNetworkTest(std::move(kind), std::move(target), port, systemDiagnosticTools(),
+    startNetworkTest(kind, std::move(target), port, systemDiagnosticTools(),
                      std::move(onDone));
 }
 

@@ -29,7 +29,7 @@ Snapshot copyLatest(const App& app) {
 
 std::string reportsFolder(const App& app) { return joinPath(app.base, "reports"); }
 
-std::string reportFileName(const ZonedTime& now, std::string_view kind) {
+std::string reportFileName(const ZonedTime& now, ReportKind kind) {
     const CivilTime c = now.civil();
     char stamp[40];
     std::snprintf(stamp, sizeof stamp, "%04lld%02d%02d-%02d%02d%02d", static_cast<long long>(c.year),
@@ -37,11 +37,11 @@ std::string reportFileName(const ZonedTime& now, std::string_view kind) {
     std::string name = "Vuko-Rurozi-Ag-";
     name += stamp;
     name += '.';
-    name += kind;
+    name += reportKindName(kind);
     return name;
 }
 
-Result<std::string> exportReport(App& app, std::string_view kind,
+Result<std::string> exportReport(App& app, ReportKind kind,
                                  const std::function<ZonedTime()>& clock) {
     const Snapshot latest = copyLatest(app);
     if (latest.At.isZero()) return Error{"önce Tam Rurozi Denetimi çalıştırın"};
@@ -53,24 +53,27 @@ Result<std::string> exportReport(App& app, std::string_view kind,
     const std::string path = joinPath(folder, reportFileName(now, kind));
 
     Status written;
-    if (kind == "csv") {
-        written = writeFile(path, renderCSVReport(latest), kCsvMode);
-    } else if (kind == "html") {
-        written = writeFile(path, renderHTMLReport(latest, now), kOwnerOnlyFile);
-    } else if (kind == "json") {
-        // An audit that cannot be encoded must not leave an empty file
-        // behind that is reported as saved.
-        Result<std::string> bytes = json::encodeJson(latest, true);
-        if (!bytes) return bytes.error();
-        written = writeFile(path, *bytes, kOwnerOnlyFile);
-    } else {
-        return Error{"geçersiz rapor türü"};
+    switch (kind) {
+        case ReportKind::csv:
+            written = writeFile(path, renderCSVReport(latest), kCsvMode);
+            break;
+        case ReportKind::html:
+            written = writeFile(path, renderHTMLReport(latest, now), kOwnerOnlyFile);
+            break;
+        case ReportKind::json: {
+            // An audit that cannot be encoded must not leave an empty file
+            // behind that is reported as saved.
+            Result<std::string> bytes = json::encodeJson(latest, true);
+            if (!bytes) return bytes.error();
+            written = writeFile(path, *bytes, kOwnerOnlyFile);
+            break;
+        }
     }
     if (!written) return written.error();
     return path;
 }
 
-Result<std::string> exportNative(App& app, std::string_view kind) {
+Result<std::string> exportNative(App& app, ReportKind kind) {
     return exportReport(app, kind, nowLocal);
 }
 

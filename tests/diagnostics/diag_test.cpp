@@ -35,11 +35,12 @@ class RefusedTarget : public ::testing::TestWithParam<RefusedCase> {};
 TEST_P(RefusedTarget, NothingStartsForAnyKind) {
     auto log = std::make_shared<CallLog>();
     auto tools = fakeTools(log);
-    for (const char* kind : {"ping", "dns", "trace", "port", "nope"}) {
+    for (NetworkTestKind kind :
+         {NetworkTestKind::ping, NetworkTestKind::dns, NetworkTestKind::trace, NetworkTestKind::port}) {
         const DiagResult r = diagRun(kind, GetParam().target, 443, *tools);
-        EXPECT_EQ(r.result, "") << kind;
-        ASSERT_TRUE(r.error.has_value()) << kind;
-        EXPECT_EQ(r.error->text, GetParam().error) << kind;
+        EXPECT_EQ(r.result, "") << networkTestName(kind);
+        ASSERT_TRUE(r.error.has_value()) << networkTestName(kind);
+        EXPECT_EQ(r.error->text, GetParam().error) << networkTestName(kind);
     }
     EXPECT_TRUE(log->calls().empty());
 }
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DiagRun, TargetOf253BytesIsAccepted) {
     auto log = std::make_shared<CallLog>();
     const std::string target(253, 'a');
-    const DiagResult r = diagRun("ping", target, 443, *fakeTools(log));
+    const DiagResult r = diagRun(NetworkTestKind::ping, target, 443, *fakeTools(log));
     EXPECT_FALSE(r.error.has_value());
     ASSERT_EQ(log->calls().size(), 1u);
     EXPECT_EQ(log->calls()[0].arguments.back(), target);
@@ -72,26 +73,14 @@ TEST(DiagRun, TargetOf253BytesIsAccepted) {
 TEST(DiagRun, InnerHyphensAndColonsAreFine) {
     for (const char* target : {"my-host.example", "::1", "fe80::1", "A-1.b-2", "10.0.0.1"}) {
         auto log = std::make_shared<CallLog>();
-        EXPECT_FALSE(diagRun("dns", target, 0, *fakeTools(log)).error.has_value()) << target;
+        EXPECT_FALSE(diagRun(NetworkTestKind::dns, target, 0, *fakeTools(log)).error.has_value()) << target;
         EXPECT_EQ(log->calls().size(), 1u) << target;
     }
 }
 
-TEST(DiagRun, UnknownKindAfterTheTargetIsChecked) {
-    auto log = std::make_shared<CallLog>();
-    auto tools = fakeTools(log);
-    for (const char* kind : {"", "Ping", "PING", "traceroute", "port "}) {
-        const DiagResult r = diagRun(kind, "localhost", 443, *tools);
-        ASSERT_TRUE(r.error.has_value());
-        EXPECT_EQ(r.error->text, "tanınmayan test");
-    }
-    EXPECT_EQ(diagRun("bogus", "", 443, *tools).error->text, kBadTarget);
-    EXPECT_TRUE(log->calls().empty());
-}
-
 TEST(DiagRun, PingRunsPingExeWithItsArguments) {
     auto log = std::make_shared<CallLog>();
-    const DiagResult r = diagRun("ping", "10.0.0.1", 443, *fakeTools(log));
+    const DiagResult r = diagRun(NetworkTestKind::ping, "10.0.0.1", 443, *fakeTools(log));
     EXPECT_EQ(r.result, "program output");
     EXPECT_FALSE(r.error.has_value());
     ASSERT_EQ(log->calls().size(), 1u);
@@ -103,7 +92,7 @@ TEST(DiagRun, PingRunsPingExeWithItsArguments) {
 
 TEST(DiagRun, TraceRunsTracertExeWithItsArguments) {
     auto log = std::make_shared<CallLog>();
-    const DiagResult r = diagRun("trace", "example.com", 443, *fakeTools(log));
+    const DiagResult r = diagRun(NetworkTestKind::trace, "example.com", 443, *fakeTools(log));
     EXPECT_EQ(r.result, "program output");
     ASSERT_EQ(log->calls().size(), 1u);
     const testing::ToolCall call = log->calls()[0];
@@ -117,7 +106,7 @@ TEST(DiagRun, RunnerErrorIsTheErrorWithEmptyResult) {
     auto log = std::make_shared<CallLog>();
     FakeAnswers answers;
     answers.program = Error{"ping.exe: exit status 1: Request timed out."};
-    for (const char* kind : {"ping", "trace"}) {
+    for (NetworkTestKind kind : {NetworkTestKind::ping, NetworkTestKind::trace}) {
         const DiagResult r = diagRun(kind, "10.0.0.1", 443, *fakeTools(log, answers));
         EXPECT_EQ(r.result, "");
         ASSERT_TRUE(r.error.has_value());
@@ -129,7 +118,7 @@ TEST(DiagRun, DnsJoinsAddressesWithLineFeeds) {
     auto log = std::make_shared<CallLog>();
     FakeAnswers answers;
     answers.dns = std::vector<std::string>{"93.184.216.34", "2606:2800:220:1:248:1893:25c8:1946"};
-    const DiagResult r = diagRun("dns", "example.com", 443, *fakeTools(log, answers));
+    const DiagResult r = diagRun(NetworkTestKind::dns, "example.com", 443, *fakeTools(log, answers));
     EXPECT_EQ(r.result, "93.184.216.34\n2606:2800:220:1:248:1893:25c8:1946");
     EXPECT_FALSE(r.error.has_value());
     ASSERT_EQ(log->calls().size(), 1u);
@@ -142,7 +131,7 @@ TEST(DiagRun, DnsFailureIsAnError) {
     auto log = std::make_shared<CallLog>();
     FakeAnswers answers;
     answers.dns = Error{"ad çözümlenemedi: No such host is known."};
-    const DiagResult r = diagRun("dns", "nohost.invalid", 443, *fakeTools(log, answers));
+    const DiagResult r = diagRun(NetworkTestKind::dns, "nohost.invalid", 443, *fakeTools(log, answers));
     EXPECT_EQ(r.result, "");
     ASSERT_TRUE(r.error.has_value());
     EXPECT_EQ(r.error->text, "ad çözümlenemedi: No such host is known.");
@@ -153,21 +142,21 @@ TEST(DiagRun, PortOutsideTheRangeStartsNothing) {
     auto tools = fakeTools(log);
     for (int64_t port : {int64_t{0}, int64_t{-1}, int64_t{65536}, int64_t{4294967297},
                          std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()}) {
-        const DiagResult r = diagRun("port", "localhost", port, *tools);
+        const DiagResult r = diagRun(NetworkTestKind::port, "localhost", port, *tools);
         EXPECT_EQ(r.result, "");
         ASSERT_TRUE(r.error.has_value()) << port;
         EXPECT_EQ(r.error->text, "port 1-65535 arası olmalı");
     }
     EXPECT_TRUE(log->calls().empty());
     // Other kinds do not look at the port.
-    EXPECT_FALSE(diagRun("ping", "localhost", 0, *tools).error.has_value());
+    EXPECT_FALSE(diagRun(NetworkTestKind::ping, "localhost", 0, *tools).error.has_value());
 }
 
 TEST(DiagRun, PortEdgesAttemptAConnection) {
     auto log = std::make_shared<CallLog>();
     auto tools = fakeTools(log);
-    EXPECT_EQ(diagRun("port", "localhost", 1, *tools).result, "TCP bağlantısı başarılı: localhost:1");
-    EXPECT_EQ(diagRun("port", "localhost", 65535, *tools).result,
+    EXPECT_EQ(diagRun(NetworkTestKind::port, "localhost", 1, *tools).result, "TCP bağlantısı başarılı: localhost:1");
+    EXPECT_EQ(diagRun(NetworkTestKind::port, "localhost", 65535, *tools).result,
               "TCP bağlantısı başarılı: localhost:65535");
     const auto calls = log->calls();
     ASSERT_EQ(calls.size(), 2u);
@@ -179,7 +168,7 @@ TEST(DiagRun, PortEdgesAttemptAConnection) {
 
 TEST(DiagRun, Ipv6TargetIsWrittenAsTyped) {
     auto log = std::make_shared<CallLog>();
-    const DiagResult r = diagRun("port", "::1", 443, *fakeTools(log));
+    const DiagResult r = diagRun(NetworkTestKind::port, "::1", 443, *fakeTools(log));
     EXPECT_EQ(r.result, "TCP bağlantısı başarılı: ::1:443");
     EXPECT_FALSE(r.error.has_value());
     EXPECT_EQ(log->calls()[0].arguments[0], "::1");
@@ -189,10 +178,10 @@ TEST(DiagRun, ConnectFailureIsAResultNotAnError) {
     auto log = std::make_shared<CallLog>();
     FakeAnswers answers;
     answers.tcp = Error{"bağlantı reddedildi"};
-    DiagResult r = diagRun("port", "::1", 443, *fakeTools(log, answers));
+    DiagResult r = diagRun(NetworkTestKind::port, "::1", 443, *fakeTools(log, answers));
     EXPECT_EQ(r.result, "TCP bağlantısı kurulamadı: [::1]:443: bağlantı reddedildi");
     EXPECT_FALSE(r.error.has_value());
-    r = diagRun("port", "example.com", 8080, *fakeTools(log, answers));
+    r = diagRun(NetworkTestKind::port, "example.com", 8080, *fakeTools(log, answers));
     EXPECT_EQ(r.result, "TCP bağlantısı kurulamadı: example.com:8080: bağlantı reddedildi");
 }
 
@@ -219,10 +208,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PortFromText, NonNumbersFallBackTo443AndConnect) {
     auto log = std::make_shared<CallLog>();
-    const DiagResult r = diagRun("port", "localhost", portFromText("abc"), *fakeTools(log));
+    const DiagResult r = diagRun(NetworkTestKind::port, "localhost", portFromText("abc"), *fakeTools(log));
     EXPECT_EQ(r.result, "TCP bağlantısı başarılı: localhost:443");
     // A number too large is refused by the range check, not quietly 443.
-    EXPECT_EQ(diagRun("port", "localhost", portFromText("70000000000000000000"), *fakeTools(log))
+    EXPECT_EQ(diagRun(NetworkTestKind::port, "localhost", portFromText("70000000000000000000"), *fakeTools(log))
                   .error->text,
               "port 1-65535 arası olmalı");
 }

@@ -18,7 +18,7 @@ TEST(TestOutput, ResultAloneOrFollowedByTheError) {
     EXPECT_EQ(testOutput("a\nb", Error{"x"}), "a\nb\nx");
 }
 
-std::string runTask(const std::string& kind, const std::string& target, int64_t port,
+std::string runTask(NetworkTestKind kind, const std::string& target, int64_t port,
                     std::shared_ptr<const DiagnosticTools> tools) {
     auto output = std::make_shared<std::promise<std::string>>();
     std::future<std::string> got = output->get_future();
@@ -30,10 +30,9 @@ std::string runTask(const std::string& kind, const std::string& target, int64_t 
 
 TEST(StartNetworkTest, HandsTheOutputOn) {
     auto log = std::make_shared<testing::CallLog>();
-    EXPECT_EQ(runTask("port", "::1", 443, testing::fakeTools(log)), "TCP bağlantısı başarılı: ::1:443");
-    EXPECT_EQ(runTask("port", "localhost", 0, testing::fakeTools(log)), "\nport 1-65535 arası olmalı");
-    EXPECT_EQ(runTask("ping", "a b", 443, testing::fakeTools(log)), "\nhedefte geçersiz karakter var");
-    EXPECT_EQ(runTask("x", "localhost", 443, testing::fakeTools(log)), "\ntanınmayan test");
+    EXPECT_EQ(runTask(NetworkTestKind::port, "::1", 443, testing::fakeTools(log)), "TCP bağlantısı başarılı: ::1:443");
+    EXPECT_EQ(runTask(NetworkTestKind::port, "localhost", 0, testing::fakeTools(log)), "\nport 1-65535 arası olmalı");
+    EXPECT_EQ(runTask(NetworkTestKind::ping, "a b", 443, testing::fakeTools(log)), "\nhedefte geçersiz karakter var");
     EXPECT_EQ(log->calls().size(), 1u);
 }
 
@@ -41,7 +40,7 @@ TEST(StartNetworkTest, RunnerErrorFollowsAnEmptyLine) {
     auto log = std::make_shared<testing::CallLog>();
     testing::FakeAnswers answers;
     answers.program = Error{"tracert.exe: exit status 1: "};
-    EXPECT_EQ(runTask("trace", "127.0.0.1", 443, testing::fakeTools(log, answers)),
+    EXPECT_EQ(runTask(NetworkTestKind::trace, "127.0.0.1", 443, testing::fakeTools(log, answers)),
               "\ntracert.exe: exit status 1: ");
 }
 
@@ -55,7 +54,7 @@ TEST(StartNetworkTest, DoesNotBlockTheCaller) {
     };
     auto output = std::make_shared<std::promise<std::string>>();
     std::future<std::string> got = output->get_future();
-    startNetworkTest("ping", "127.0.0.1", 443, tools,
+    startNetworkTest(NetworkTestKind::ping, "127.0.0.1", 443, tools,
                      [output](std::string text) { output->set_value(std::move(text)); });
     tools.reset();  // the task keeps its own reference
     // The call has returned while the ping is still held.

@@ -24,7 +24,7 @@ bool onSearchPath(const std::string& program) {
 }
 
 TEST(Programs, PingOfLoopbackAnswers) {
-    const DiagResult r = diagRun("ping", "127.0.0.1", 443, *systemDiagnosticTools());
+    const DiagResult r = diagRun(NetworkTestKind::ping, "127.0.0.1", 443, *systemDiagnosticTools());
     ASSERT_FALSE(r.error.has_value()) << r.error->text;
     EXPECT_NE(r.result.find("127.0.0.1"), std::string::npos) << r.result;
     EXPECT_EQ(r.result, trimSpace(r.result));  // the runner trims
@@ -32,7 +32,7 @@ TEST(Programs, PingOfLoopbackAnswers) {
 
 TEST(Programs, TraceOfLoopback) {
     if (!onSearchPath("tracert.exe")) GTEST_SKIP() << "tracert.exe is not on PATH";
-    const DiagResult r = diagRun("trace", "127.0.0.1", 443, *systemDiagnosticTools());
+    const DiagResult r = diagRun(NetworkTestKind::trace, "127.0.0.1", 443, *systemDiagnosticTools());
     ASSERT_FALSE(r.error.has_value()) << r.error->text;
     EXPECT_NE(r.result.find("127.0.0.1"), std::string::npos) << r.result;
 }

@@ -14,7 +14,7 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(SystemTools, DnsOfLocalhostFindsLoopback) {
-    const DiagResult r = diagRun("dns", "localhost", 443, *systemDiagnosticTools());
+    const DiagResult r = diagRun(NetworkTestKind::dns, "localhost", 443, *systemDiagnosticTools());
     ASSERT_FALSE(r.error.has_value()) << r.error->text;
     EXPECT_TRUE(r.result.find("127.0.0.1") != std::string::npos ||
                 r.result.find("::1") != std::string::npos)
@@ -23,7 +23,7 @@ TEST(SystemTools, DnsOfLocalhostFindsLoopback) {
 }
 
 TEST(SystemTools, DnsOfALiteralAddressIsTheAddress) {
-    const DiagResult r = diagRun("dns", "127.0.0.1", 443, *systemDiagnosticTools());
+    const DiagResult r = diagRun(NetworkTestKind::dns, "127.0.0.1", 443, *systemDiagnosticTools());
     ASSERT_FALSE(r.error.has_value()) << r.error->text;
     EXPECT_EQ(r.result, "127.0.0.1");
 }
@@ -32,7 +32,7 @@ TEST(SystemTools, PortTestAgainstAListener) {
     testing::LoopbackListener listener;
     ASSERT_TRUE(listener.ok());
     const std::string port = std::to_string(listener.port());
-    const DiagResult r = diagRun("port", "127.0.0.1", listener.port(), *systemDiagnosticTools());
+    const DiagResult r = diagRun(NetworkTestKind::port, "127.0.0.1", listener.port(), *systemDiagnosticTools());
     EXPECT_EQ(r.result, "TCP bağlantısı başarılı: 127.0.0.1:" + port);
     EXPECT_FALSE(r.error.has_value());
 }
@@ -41,7 +41,7 @@ TEST(SystemTools, PortTestAgainstAClosedPortFailsWithoutError) {
     const int port = testing::closedLoopbackPort();
     ASSERT_NE(port, 0);
     const auto started = std::chrono::steady_clock::now();
-    const DiagResult r = diagRun("port", "127.0.0.1", port, *systemDiagnosticTools());
+    const DiagResult r = diagRun(NetworkTestKind::port, "127.0.0.1", port, *systemDiagnosticTools());
     const std::string prefix = "TCP bağlantısı kurulamadı: 127.0.0.1:" + std::to_string(port) + ": ";
     EXPECT_TRUE(r.result.starts_with(prefix)) << r.result;
     EXPECT_GT(r.result.size(), prefix.size()) << "the reason is missing";

@@ -41,13 +41,13 @@ protected:
 };
 
 TEST_F(Export, FileNameFromLocalTime) {
-    EXPECT_EQ(reportFileName(testing::exportDay(), "csv"), "Vuko-Rurozi-Ag-20250306-090000.csv");
+    EXPECT_EQ(reportFileName(testing::exportDay(), ReportKind::csv), "Vuko-Rurozi-Ag-20250306-090000.csv");
     const ZonedTime t = ZonedTime::fromCivil(CivilTime{2024, 11, 9, 23, 5, 7, 999999999}, -7 * 3600);
-    EXPECT_EQ(reportFileName(t, "html"), "Vuko-Rurozi-Ag-20241109-230507.html");
+    EXPECT_EQ(reportFileName(t, ReportKind::html), "Vuko-Rurozi-Ag-20241109-230507.html");
 }
 
 TEST_F(Export, BeforeAnyAuditCreatesNothing) {
-    for (const char* kind : {"html", "csv", "json", "CSV"}) {
+    for (ReportKind kind : {ReportKind::html, ReportKind::csv, ReportKind::json}) {
         Result<std::string> r = exportReport(app, kind, exportClock);
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error().text, "önce Tam Rurozi Denetimi çalıştırın");
@@ -56,44 +56,33 @@ TEST_F(Export, BeforeAnyAuditCreatesNothing) {
     EXPECT_TRUE(folderEntries(temp.path()).empty());
 }
 
-TEST_F(Export, UnknownKindLeavesOnlyTheFolder) {
-    haveAudit();
-    for (const char* kind : {"CSV", "Html", "pdf", "", "../csv"}) {
-        Result<std::string> r = exportReport(app, kind, exportClock);
-        ASSERT_FALSE(r.ok()) << kind;
-        EXPECT_EQ(r.error().text, "geçersiz rapor türü");
-    }
-    ASSERT_TRUE(fs::is_directory(fsPath(reports())));
-    EXPECT_TRUE(folderEntries(fsPath(reports())).empty());
-    EXPECT_EQ(folderEntries(fsPath(app.base)), std::vector<std::string>{"reports"});
-}
-
 TEST_F(Export, EachKindIsWrittenAndReadsBack) {
     haveAudit();
     const Snapshot audit = testing::reportAudit();
     struct Case {
-        const char* kind;
+        ReportKind kind;
+        const char* extension;
         std::string bytes;
     };
     const std::vector<Case> cases = {
-        {"html", renderHTMLReport(audit, testing::exportDay())},
-        {"csv", renderCSVReport(audit)},
-        {"json", *json::encodeJson(audit, true)},
+        {ReportKind::html, "html", renderHTMLReport(audit, testing::exportDay())},
+        {ReportKind::csv, "csv", renderCSVReport(audit)},
+        {ReportKind::json, "json", *json::encodeJson(audit, true)},
     };
     for (const Case& c : cases) {
         Result<std::string> r = exportReport(app, c.kind, exportClock);
-        ASSERT_TRUE(r.ok()) << c.kind << ": " << r.error().text;
-        EXPECT_EQ(*r, joinPath(reports(), std::string("Vuko-Rurozi-Ag-20250306-090000.") + c.kind));
+        ASSERT_TRUE(r.ok()) << c.extension << ": " << r.error().text;
+        EXPECT_EQ(*r, joinPath(reports(), std::string("Vuko-Rurozi-Ag-20250306-090000.") + c.extension));
         Result<std::string> back = readFile(*r);
         ASSERT_TRUE(back.ok());
-        EXPECT_EQ(*back, c.bytes) << c.kind;
+        EXPECT_EQ(*back, c.bytes) << c.extension;
     }
     EXPECT_EQ(folderEntries(fsPath(reports())).size(), 3u);
 }
 
 TEST_F(Export, JsonReportDecodesToTheSameAudit) {
     haveAudit();
-    Result<std::string> path = exportReport(app, "json", exportClock);
+    Result<std::string> path = exportReport(app, ReportKind::json, exportClock);
     ASSERT_TRUE(path.ok());
     Snapshot back;
     ASSERT_TRUE(json::decodeJson(*readFile(*path), back).ok());
@@ -108,12 +97,12 @@ TEST_F(Export, JsonReportDecodesToTheSameAudit) {
 
 TEST_F(Export, SameSecondReplacesTheEarlierFile) {
     haveAudit();
-    ASSERT_TRUE(exportReport(app, "csv", exportClock).ok());
+    ASSERT_TRUE(exportReport(app, ReportKind::csv, exportClock).ok());
     {
         std::unique_lock lock(app.mu);
         app.latest.Computer = "YENI";
     }
-    Result<std::string> second = exportReport(app, "csv", exportClock);
+    Result<std::string> second = exportReport(app, ReportKind::csv, exportClock);
     ASSERT_TRUE(second.ok());
     EXPECT_EQ(folderEntries(fsPath(reports())).size(), 1u);
     EXPECT_NE(readFile(*second)->find("Ruzedivoru,YENI\n"), std::string::npos);
@@ -123,7 +112,7 @@ TEST_F(Export, FolderThatCannotBeCreatedIsReported) {
     haveAudit();
     // A file where the data folder should be.
     ASSERT_TRUE(writeFile(app.base, "x", kOwnerOnlyFile).ok());
-    Result<std::string> r = exportReport(app, "html", exportClock);
+    Result<std::string> r = exportReport(app, ReportKind::html, exportClock);
     ASSERT_FALSE(r.ok());
     EXPECT_FALSE(r.error().text.empty());
     EXPECT_EQ(folderEntries(temp.path()), std::vector<std::string>{"data"});
@@ -133,7 +122,7 @@ TEST_F(Export, FileThatCannotBeCreatedIsReported) {
     haveAudit();
     const std::string blocked = joinPath(reports(), "Vuko-Rurozi-Ag-20250306-090000.csv");
     ASSERT_TRUE(createFolders(blocked, kOwnerOnlyFolder).ok());  // a folder in the file's place
-    Result<std::string> r = exportReport(app, "csv", exportClock);
+    Result<std::string> r = exportReport(app, ReportKind::csv, exportClock);
     ASSERT_FALSE(r.ok());
     EXPECT_FALSE(r.error().text.empty());
     EXPECT_TRUE(fs::is_directory(fsPath(blocked)));
@@ -142,7 +131,7 @@ TEST_F(Export, FileThatCannotBeCreatedIsReported) {
 TEST_F(Export, ClockIsReadOnceForNameAndFooter) {
     haveAudit();
     int calls = 0;
-    Result<std::string> r = exportReport(app, "html", [&] {
+    Result<std::string> r = exportReport(app, ReportKind::html, [&] {
         ++calls;
         return ZonedTime::fromCivil(CivilTime{2026, 1, 2, 3, 4, 5, 0}, 0);
     });
@@ -158,9 +147,9 @@ TEST_F(Export, PermissionsOfFolderAndFiles) {
     const auto mode = [](const std::string& p) {
         return fs::status(fsPath(p)).permissions() & fs::perms::mask;
     };
-    const std::string html = *exportReport(app, "html", exportClock);
-    const std::string csv = *exportReport(app, "csv", exportClock);
-    const std::string json = *exportReport(app, "json", exportClock);
+    const std::string html = *exportReport(app, ReportKind::html, exportClock);
+    const std::string csv = *exportReport(app, ReportKind::csv, exportClock);
+    const std::string json = *exportReport(app, ReportKind::json, exportClock);
     EXPECT_EQ(mode(reports()), fs::perms(0700));
     EXPECT_EQ(mode(html), fs::perms(0600));
     EXPECT_EQ(mode(json), fs::perms(0600));
@@ -171,14 +160,14 @@ TEST_F(Export, PermissionsOfFolderAndFiles) {
 TEST_F(Export, ProductionClockNamesTheFileWithTodaysDate) {
     haveAudit();
     const ZonedTime before = nowLocal();
-    Result<std::string> r = exportNative(app, "csv");
+    Result<std::string> r = exportNative(app, ReportKind::csv);
     ASSERT_TRUE(r.ok()) << r.error().text;
     // The stamp's date is today's (or tomorrow's, right at midnight).
-    const std::string today = reportFileName(before, "csv").substr(0, 23);
+    const std::string today = reportFileName(before, ReportKind::csv).substr(0, 23);
     const std::string name = pathText(fsPath(*r).filename());
     const ZonedTime after = nowLocal();
-    EXPECT_TRUE(name.starts_with(today) || name.starts_with(reportFileName(after, "csv").substr(0, 23)))
-        << name;
+    const std::string tomorrow = reportFileName(after, ReportKind::csv).substr(0, 23);
+    EXPECT_TRUE(name.starts_with(today) || name.starts_with(tomorrow)) << name;
 }
 
 }  // namespace
