@@ -61,12 +61,14 @@ PY
 }
 product_pid() { session_pids "$(basename "$VUKO_EXE")" | sed -n 1p; }
 
-# Ports on which a process of the session listens (TCP, IPv4 and IPv6).
-session_listening_ports() {
-  python3 - $(session_pids) <<'PY'
+# The local ports of the session's TCP sockets (IPv4 and IPv6) in state $1
+# (0A listening, 01 established), one a line.
+session_ports() {
+  python3 - "$1" $(session_pids) <<'PY'
 import os, sys
+state, pids = sys.argv[1], sys.argv[2:]
 inodes = set()
-for pid in sys.argv[1:]:
+for pid in pids:
     try:
         for fd in os.listdir("/proc/%s/fd" % pid):
             try:
@@ -82,10 +84,11 @@ for table in ("/proc/net/tcp", "/proc/net/tcp6"):
         next(f)
         for row in f:
             cols = row.split()
-            if cols[3] == "0A" and cols[9] in inodes:
+            if cols[3] == state and cols[9] in inodes:
                 print(int(cols[1].rsplit(":", 1)[1], 16))
 PY
 }
+session_listening_ports() { session_ports 0A; }
 
 write_settings() {
   test_settings "{\"metricsListen\": \"$1\", \"metricsAllow\": []}"
@@ -177,6 +180,14 @@ done
 pass "vuko_ series for every adapter: $(tr '\n' ' ' <<<"$received")"
 
 # --- 3. Bad inputs ---------------------------------------------------------
+# The endpoint's connections that the session holds open.
+endpoint_connections() { session_ports 01 | grep -cx "$port" || true; }
+# The slot counts below hold only without Prometheus's own connection
+# (kept alive between scrapes): it is paused until they are done, and the
+# endpoint has dropped its idle connection.
+kill -STOP "$prom_pid"
+no_endpoint_connection() { [ "$(endpoint_connections)" = 0 ]; }
+wait_for 20 no_endpoint_connection || fail "the endpoint keeps $(endpoint_connections) connections of a paused scraper"
 pid=$(product_pid)
 client scrape "$port" 100 >/dev/null || fail "good scrapes"
 rss_before=$(client rss "$pid")
@@ -186,6 +197,7 @@ client bad "$port" || fail "bad inputs"
 client scrape "$port" 100 >/dev/null || fail "good scrapes after the bad inputs"
 rss_bad=$(client rss "$pid")
 kill -0 "$PRODUCT" 2>/dev/null || fail "the program ended under bad input"
+kill -CONT "$prom_pid"
 grow_good=$((rss_good - rss_before))
 grow_bad=$((rss_bad - rss_good))
 echo "RssAnon: ${rss_before} kB, after 100 good scrapes ${rss_good} kB, after the bad inputs and 100 good scrapes ${rss_bad} kB"
