@@ -9,6 +9,7 @@
 #include "core/files.hpp"
 #include "desktop/commands.hpp"
 #include "desktop/connections_commands.hpp"
+#include "desktop/pages.hpp"
 
 namespace vuko {
 namespace {
@@ -95,21 +96,19 @@ struct Fixture : testing::Test {
     FakeServices s;
 };
 
-TEST_F(Fixture, TabsChangeThePageAndClearTheBanner) {
-    ui.statusText = "Rapor kaydedildi: x";
-    for (const Tab tab : {Tab::networkTests, Tab::overview, Tab::settings}) {
+// Every page: the banner goes, the boxes follow the page, and only the
+// connections page reads its data at once, after the boxes.
+TEST_F(Fixture, SelectingAPageClearsTheBannerAndDoesWhatThePageDoesAsItIsShown) {
+    for (const PageRow& page : pageRows()) {
+        ui.statusText = "Rapor kaydedildi: x";
         s.calls.clear();
-        handleUi(SelectTab{tab}, ui, app, s);
-        EXPECT_EQ(ui.activeTab, tab) << tabIndex(tab);
-        EXPECT_EQ(s.calls, (Calls{"controls", "paint"}));
+        handleUi(SelectTab{page.tab}, ui, app, s);
+        EXPECT_EQ(ui.activeTab, page.tab) << page.label;
+        EXPECT_EQ(ui.statusText, "") << page.label;
+        const Calls expected = page.tab == Tab::connections ? Calls{"controls", "read connections", "paint"}
+                                                            : Calls{"controls", "paint"};
+        EXPECT_EQ(s.calls, expected) << page.label;
     }
-    EXPECT_EQ(ui.statusText, "");
-}
-
-TEST_F(Fixture, OpeningTheConnectionsPageReadsThemAtOnce) {
-    handleUi(SelectTab{Tab::connections}, ui, app, s);
-    EXPECT_EQ(ui.activeTab, Tab::connections);
-    EXPECT_EQ(s.calls, (Calls{"controls", "read connections", "paint"}));
 }
 
 TEST_F(Fixture, ConnectionRowsSelectAndCloseTheirDetails) {
