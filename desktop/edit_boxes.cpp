@@ -16,30 +16,14 @@ bool quotaFormOpen(const DesktopState& ui) { return ui.quotaForm.open; }
 
 std::span<const EditBoxRow, kEditBoxCount> editBoxRows() {
     static const std::array<EditBoxRow, kEditBoxCount> rows{{
-        {.box = EditBox::target,
-         .label = "Test hedefi",
-         .page = Tab::networkTests,
-         .place = targetBoxRect,
-         .enter = RunNetworkTest{NetworkTestKind::ping},
-         .firstText = "1.1.1.1"},
-        {.box = EditBox::port,
-         .label = "Port (TCP testi için)",
-         .page = Tab::networkTests,
-         .place = portBoxRect,
-         .enter = RunNetworkTest{NetworkTestKind::port},
-         .firstText = "443"},
-        {.box = EditBox::quotaLimit,
-         .label = "Kota (GB)",
-         .page = Tab::usage,
-         .place = quotaLimitBoxRect,
-         .open = quotaFormOpen,
-         .enter = SaveQuota{}},
-        {.box = EditBox::quotaStartDay,
-         .label = "Başlangıç günü",
-         .page = Tab::usage,
-         .place = quotaStartDayBoxRect,
-         .open = quotaFormOpen,
-         .enter = SaveQuota{}},
+        {.box = EditBox::target, .label = "Test hedefi", .page = Tab::networkTests, .place = targetBoxRect,
+         .enter = RunNetworkTest{NetworkTestKind::ping}, .firstText = "1.1.1.1"},
+        {.box = EditBox::port, .label = "Port (TCP testi için)", .page = Tab::networkTests, .place = portBoxRect,
+         .enter = RunNetworkTest{NetworkTestKind::port}, .firstText = "443"},
+        {.box = EditBox::quotaLimit, .label = "Kota (GB)", .page = Tab::usage, .place = quotaLimitBoxRect,
+         .open = quotaFormOpen, .enter = SaveQuota{}},
+        {.box = EditBox::quotaStartDay, .label = "Başlangıç günü", .page = Tab::usage, .place = quotaStartDayBoxRect,
+         .open = quotaFormOpen, .enter = SaveQuota{}},
     }};
     return rows;
 }

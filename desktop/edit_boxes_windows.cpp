@@ -6,15 +6,12 @@
 #include "desktop/dpi_windows.hpp"
 #include "desktop/edit_box_names_windows.hpp"
 #include "desktop/frame_data.hpp"
-#include "desktop/gdi_painter_windows.hpp"
 
 namespace vuko {
 
 namespace {
 
 constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL;  // 0x50800080
-// Logical character height of the edit boxes' text, as the page's labels.
-constexpr int64_t kEditFontSize = 13;
 
 HWND boxWindow(DesktopState& ui, EditBox box) {
     std::lock_guard lock(ui.uiMu);
@@ -23,25 +20,8 @@ HWND boxWindow(DesktopState& ui, EditBox box) {
 
 }  // namespace
 
-editBoxFont::~editBoxFont() {
-    if (font_) DeleteObject(font_);
-}
-
-void editBoxFont::apply(int32_t dpi, const EditBoxWindows& boxes) {
-    if (font_ && dpi == dpi_) return;
-    const HFONT font = createUiFont(dpiScale(dpi).length(kEditFontSize), false);
-    if (!font) return;
-    for (const EditBoxRow& row : editBoxRows())
-        if (const HWND box = asWindow(boxes.of(row.box)))
-            SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    if (font_) DeleteObject(font_);
-    font_ = font;
-    dpi_ = dpi;
-}
-
-void createEditBoxes(DesktopState& ui, HWND window, HMODULE module, editBoxFont& font) {
-    const int32_t dpi = windowDpi(window);
-    const dpiScale scale(dpi);
+EditBoxWindows createEditBoxes(DesktopState& ui, HWND window, HMODULE module) {
+    const dpiScale scale(windowDpi(window));
     pixelRect page;
     {
         std::lock_guard lock(ui.uiMu);
@@ -55,12 +35,11 @@ void createEditBoxes(DesktopState& ui, HWND window, HMODULE module, editBoxFont&
         nameEditBox(box, row.label);
         made.adopt(row.box, asWindowHandle(box));
     }
-    font.apply(dpi, made);
     {
         std::lock_guard lock(ui.uiMu);
         ui.editBoxes = made;
     }
-    controlsVisibility(ui);
+    return made;
 }
 
 std::string editBoxText(DesktopState& ui, EditBox box) {

@@ -1,5 +1,5 @@
-// The edit boxes as windows, made from their rows (desktop/edit_boxes):
-// made after the first frame, named after their labels, in the UI font.
+// The edit boxes as windows, made from their rows (desktop/edit_boxes),
+// and their texts.
 #pragma once
 
 #include <string>
@@ -10,25 +10,9 @@
 
 namespace vuko {
 
-// The edit boxes' font: the dashboard's UI font at the window's DPI, made
-// again when the DPI changes and never shared between two DPIs.
-class editBoxFont {
-public:
-    editBoxFont() = default;
-    editBoxFont(const editBoxFont&) = delete;
-    editBoxFont& operator=(const editBoxFont&) = delete;
-    ~editBoxFont();
-
-    void apply(int32_t dpi, const EditBoxWindows& boxes);
-
-private:
-    HFONT font_ = nullptr;
-    int32_t dpi_ = 0;
-};
-
-// One box for each row, a child of window, then shown or hidden as the
-// state asks (controlsVisibility). The window's thread, uiMu not held.
-void createEditBoxes(DesktopState& ui, HWND window, HMODULE module, editBoxFont& font);
+// One box for each row, a child of window, named after its label; the
+// window's thread, uiMu not held. The boxes made.
+EditBoxWindows createEditBoxes(DesktopState& ui, HWND window, HMODULE module);
 
 // Any thread; uiMu not held.
 std::string editBoxText(DesktopState& ui, EditBox box);

@@ -33,6 +33,8 @@ constexpr UINT kDestroyMessage = WM_APP + 1;
 // A screen reader's default action: run the queued commands.
 constexpr UINT kRunCommandsMessage = WM_APP + 3;
 constexpr UINT_PTR kTimerId = 1;
+// Logical character height of the edit boxes' text, as the page's labels.
+constexpr int64_t kEditFontSize = 13;
 
 App& shownApp() { return *desktopState().desktopApp; }
 
@@ -196,6 +198,34 @@ void windowPaint(HWND window) {
     DeleteDC(mem);
     notifyAccessibleEvents(window, events);
 }
+
+// The edit boxes' font: the dashboard's UI font at the window's DPI, made
+// again when the DPI changes and never shared between two DPIs.
+class editBoxFont {
+public:
+    editBoxFont() = default;
+    editBoxFont(const editBoxFont&) = delete;
+    editBoxFont& operator=(const editBoxFont&) = delete;
+    ~editBoxFont() {
+        if (font_) DeleteObject(font_);
+    }
+
+    void apply(int32_t dpi, const EditBoxWindows& boxes) {
+        if (font_ && dpi == dpi_) return;
+        const HFONT font = createUiFont(dpiScale(dpi).length(kEditFontSize), false);
+        if (!font) return;
+        for (const EditBoxRow& row : editBoxRows())
+            if (const HWND box = asWindow(boxes.of(row.box)))
+                SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        if (font_) DeleteObject(font_);
+        font_ = font;
+        dpi_ = dpi;
+    }
+
+private:
+    HFONT font_ = nullptr;
+    int32_t dpi_ = 0;
+};
 
 editBoxFont& editFont() {
     static editBoxFont font;
@@ -431,7 +461,8 @@ void runDesktop(App& app, bool background, DesktopLinks desktopLinks) {
     // The edit boxes come after the first frame: the first one loads the
     // common controls, which under Wine costs about a quarter of a bare
     // window's start, and the first page has no box.
-    createEditBoxes(ui, window, module, editFont());
+    editFont().apply(dpi, createEditBoxes(ui, window, module));
+    controlsVisibility();
     if (links().afterFirstFrame) links().afterFirstFrame();
     // The waiter: the window goes when the user ends the program. Without
     // it, the loop looks at the signal itself; the 2-second timer wakes it.

@@ -69,46 +69,43 @@ TEST(PageRows, TheQualityPageBeforeTheWatchStartsFollowsTheSettings) {
 // boxes' windows (editBoxShown) and their places among the frame's
 // elements must agree, each at its row's place inside the page.
 TEST(EditBoxRows, BoxesShowOnlyOnTheirPageAndWhereTheirRowPlacesThem) {
-    struct Case {
-        Tab tab;
-        bool formOpen;
-        std::set<EditBox> shown;
-    };
-    const Case cases[] = {
-        {Tab::networkTests, false, {EditBox::target, EditBox::port}},
-        {Tab::networkTests, true, {EditBox::target, EditBox::port}},
-        {Tab::usage, false, {}},
-        {Tab::usage, true, {EditBox::quotaLimit, EditBox::quotaStartDay}},
-        {Tab::overview, true, {}},
-        {Tab::reports, true, {}},
-        {Tab::connections, true, {}},
-        {Tab::quality, true, {}},
+    // The tests page always shows its two; the usage page its two while
+    // the quota form is open; no other page any.
+    const auto expected = [](Tab tab, bool formOpen) -> std::set<EditBox> {
+        if (tab == Tab::networkTests) return {EditBox::target, EditBox::port};
+        if (tab == Tab::usage && formOpen) return {EditBox::quotaLimit, EditBox::quotaStartDay};
+        return {};
     };
     for (const auto& [W, H] : {std::pair{1230, 805}, std::pair{770, 580}, std::pair{1920, 1080}}) {
         const pixelRect page = pageRect(W, H);
-        for (const Case& c : cases) {
-            Frame f(tabIndex(c.tab));
-            f.ui.quotaForm.open = c.formOpen;
-            f.paint(W, H);
-            std::set<EditBox> painted;
-            for (const Element& e : f.ui.elements.items()) {
-                if (e.role != Role::editBox) continue;
-                ASSERT_TRUE(e.box.has_value()) << e.name;
-                painted.insert(*e.box);
-                const EditBoxRow& row = editBoxRow(*e.box);
-                EXPECT_EQ(e.name, row.label);
-                const pixelRect at = row.place(page);
-                EXPECT_EQ((std::array{e.rect.x, e.rect.y, e.rect.w, e.rect.h}), (std::array{at.x, at.y, at.w, at.h}))
-                    << row.label << " " << W << "x" << H;
-                EXPECT_GE(at.x, page.x) << row.label;
-                EXPECT_LE(at.x + at.w, page.x + page.w) << row.label << " " << W;
-                EXPECT_GE(at.y, page.y) << row.label;
+        for (const PageRow& shownPage : pageRows()) {
+            for (const bool formOpen : {false, true}) {
+                Frame f(tabIndex(shownPage.tab));
+                f.ui.quotaForm.open = formOpen;
+                f.paint(W, H);
+                const std::string where = std::string(shownPage.label) + (formOpen ? ", form open " : " ") +
+                                          std::to_string(W) + "x" + std::to_string(H);
+                std::set<EditBox> painted;
+                for (const Element& e : f.ui.elements.items()) {
+                    if (e.role != Role::editBox) continue;
+                    ASSERT_TRUE(e.box.has_value()) << e.name;
+                    painted.insert(*e.box);
+                    const EditBoxRow& row = editBoxRow(*e.box);
+                    EXPECT_EQ(e.name, row.label);
+                    const pixelRect at = row.place(page);
+                    EXPECT_EQ((std::array{e.rect.x, e.rect.y, e.rect.w, e.rect.h}),
+                              (std::array{at.x, at.y, at.w, at.h}))
+                        << row.label << " " << where;
+                    EXPECT_GE(at.x, page.x) << row.label << " " << where;
+                    EXPECT_LE(at.x + at.w, page.x + page.w) << row.label << " " << where;
+                    EXPECT_GE(at.y, page.y) << row.label << " " << where;
+                }
+                EXPECT_EQ(painted, expected(shownPage.tab, formOpen)) << where;
+                std::set<EditBox> windowsShown;
+                for (const EditBoxRow& row : editBoxRows())
+                    if (editBoxShown(row, f.ui)) windowsShown.insert(row.box);
+                EXPECT_EQ(windowsShown, painted) << where;
             }
-            EXPECT_EQ(painted, c.shown) << tabIndex(c.tab) << (c.formOpen ? " form open" : "");
-            std::set<EditBox> windowsShown;
-            for (const EditBoxRow& row : editBoxRows())
-                if (editBoxShown(row, f.ui)) windowsShown.insert(row.box);
-            EXPECT_EQ(windowsShown, c.shown) << tabIndex(c.tab) << (c.formOpen ? " form open" : "");
         }
     }
 }
