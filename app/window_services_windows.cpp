@@ -10,6 +10,7 @@
 #include "desktop/commands.hpp"
 #include "desktop/connections_reading_windows.hpp"
 #include "desktop/desktop_state_windows.hpp"
+#include "desktop/edit_boxes_windows.hpp"
 #include "diagnostics/network_test.hpp"
 #include "install/platform_windows.hpp"
 #include "reports/explorer.hpp"
@@ -19,37 +20,13 @@
 
 namespace vuko {
 
-namespace {
-
-windowHandle editBox(windowHandle DesktopState::*box) {
-    DesktopState& ui = desktopState();
-    std::lock_guard lock(ui.uiMu);
-    return ui.*box;
-}
-
-windowHandle quotaBox(windowHandle QuotaFormState::*box) {
-    DesktopState& ui = desktopState();
-    std::lock_guard lock(ui.uiMu);
-    return ui.quotaForm.*box;
-}
-
-}  // namespace
-
 void WindowServices::paintSoon() { vuko::paintSoon(); }
 void WindowServices::controlsVisibility() { vuko::controlsVisibility(); }
-std::string WindowServices::targetText() { return textControl(editBox(&DesktopState::targetEdit)); }
-std::string WindowServices::portText() { return textControl(editBox(&DesktopState::portEdit)); }
-std::string WindowServices::quotaLimitText() { return textControl(quotaBox(&QuotaFormState::limitEdit)); }
-std::string WindowServices::quotaStartDayText() { return textControl(quotaBox(&QuotaFormState::startDayEdit)); }
-
-void WindowServices::fillQuotaBoxes(std::string_view limit, std::string_view startDay) {
-    const HWND limitBox = asWindow(quotaBox(&QuotaFormState::limitEdit));
-    SetWindowTextW(limitBox, u16(limit).get());
-    SetWindowTextW(asWindow(quotaBox(&QuotaFormState::startDayEdit)), u16(startDay).get());
-    // Ready for typing a new limit over the old one.
-    SetFocus(limitBox);
-    SendMessageW(limitBox, EM_SETSEL, 0, -1);
+std::string WindowServices::editBoxText(EditBox box) { return vuko::editBoxText(desktopState(), box); }
+void WindowServices::setEditBoxText(EditBox box, std::string_view text) {
+    vuko::setEditBoxText(desktopState(), box, text);
 }
+void WindowServices::focusEditBox(EditBox box) { vuko::focusEditBox(desktopState(), box); }
 
 bool WindowServices::scan() { return vuko::scan(app_); }
 Status WindowServices::runElevated(std::string_view arguments) { return vuko::runElevated(arguments); }

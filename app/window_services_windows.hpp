@@ -14,11 +14,9 @@ public:
 
     void paintSoon() override;
     void controlsVisibility() override;
-    std::string targetText() override;
-    std::string portText() override;
-    std::string quotaLimitText() override;
-    std::string quotaStartDayText() override;
-    void fillQuotaBoxes(std::string_view limit, std::string_view startDay) override;
+    std::string editBoxText(EditBox box) override;
+    void setEditBoxText(EditBox box, std::string_view text) override;
+    void focusEditBox(EditBox box) override;
     bool scan() override;
     Status runElevated(std::string_view arguments) override;
     Status setStartup(bool enabled) override;

@@ -15,6 +15,7 @@
 #include "core/storage.hpp"
 #include "core/win32_windows.hpp"
 #include "desktop/desktop_state_windows.hpp"
+#include "desktop/pages.hpp"
 #include "desktop/window_windows.hpp"
 #include "install/platform_windows.hpp"
 #include "metrics/exposition.hpp"
@@ -35,13 +36,13 @@ bool notifyOn(App& app) {
     return app.cfg.Notify;
 }
 
-// After a probe round: only the quality page shows its figures, so no
-// other page's window is woken every round.
+// After a probe round: only a page whose row counts the rounds is woken,
+// so no other page's window is woken every round.
 void refreshQualityPage() {
     {
         DesktopState& ui = desktopState();
         std::lock_guard lock(ui.uiMu);
-        if (ui.activeTab != Tab::quality) return;
+        if (!pageRow(ui.activeTab).live.probeRounds) return;
     }
     refreshSoon();
 }

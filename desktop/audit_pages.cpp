@@ -72,11 +72,10 @@ void networkTestsPage(const frameContext& f) {
 
     // The two edit boxes are placed inside this card by controlsVisibility.
     p.round(f.page.x, 158, f.CW(), 136, 16, p.colors().card);
-    constexpr std::string_view kTarget = "Test hedefi", kPort = "Port (TCP testi için)";
-    p.text(f.page.x + 20, 169, W - 306, 26, kTarget, 13, true, p.colors().text);
-    editBoxPlace(f.ui, EditBox::target, kTarget, targetBoxRect(f.W));
-    p.text(f.page.x + 20, 236, 180, 24, kPort, 12, false, p.colors().muted);
-    editBoxPlace(f.ui, EditBox::port, kPort, kPortBoxRect);
+    p.text(f.page.x + 20, 169, W - 306, 26, editBoxRow(EditBox::target).label, 13, true, p.colors().text);
+    editBoxPlace(f.ui, EditBox::target, f.page);
+    p.text(f.page.x + 20, 236, 180, 24, editBoxRow(EditBox::port).label, 12, false, p.colors().muted);
+    editBoxPlace(f.ui, EditBox::port, f.page);
 
     const int32_t g = (W - 296) / 4;
     button(p, f.ui, RunNetworkTest{NetworkTestKind::ping}, "Ping", f.page.x, 316, g, 43, p.colors().accent);

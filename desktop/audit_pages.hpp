@@ -1,6 +1,7 @@
 // Tabs 2 to 5: Windows information, network tests, reports and settings.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,12 @@
 #include "desktop/frame_data.hpp"
 
 namespace vuko {
+
+// The tests page's two edit boxes, inside its first card; logical pixels.
+constexpr pixelRect targetBoxRect(const pixelRect& page) {
+    return {page.x + 20, 207, std::max(page.w - 314, 170), 30};
+}
+constexpr pixelRect portBoxRect(const pixelRect& page) { return {page.x + 20, 263, 200, 26}; }
 
 void windowsInfoPage(const frameContext& f);
 void networkTestsPage(const frameContext& f);

@@ -7,6 +7,7 @@
 #include "core/text.hpp"
 #include "desktop/connections_commands.hpp"
 #include "desktop/frame.hpp"
+#include "desktop/pages.hpp"
 #include "desktop/quality_commands.hpp"
 #include "desktop/quota_commands.hpp"
 #include "diagnostics/diag.hpp"
@@ -16,8 +17,8 @@ namespace vuko {
 namespace {
 
 void networkTest(NetworkTestKind kind, DesktopState& ui, UiServices& s) {
-    const std::string target = s.targetText();
-    const int64_t port = portFromText(s.portText());
+    const std::string target = s.editBoxText(EditBox::target);
+    const int64_t port = portFromText(s.editBoxText(EditBox::port));
     if (target.empty()) {
         s.message("Ağ testi", "Önce hedef IP adresini veya alan adını girin.");
         return;
@@ -74,7 +75,7 @@ void selectTab(Tab tab, DesktopState& ui, UiServices& s) {
         ui.statusText.clear();
     }
     s.controlsVisibility();
-    if (tab == Tab::connections) s.readConnections();
+    if (const auto shown = pageRow(tab).shown) shown(s);
 }
 
 // One handler per command; each asks for the paint it needs.

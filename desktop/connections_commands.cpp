@@ -6,12 +6,6 @@
 
 namespace vuko {
 
-namespace {
-
-constexpr int32_t kRowsPerNotch = 3;
-
-}  // namespace
-
 void copyConnections(DesktopState& ui, UiServices& s) {
     std::vector<ProgramConnections> programs;
     {
@@ -22,14 +16,6 @@ void copyConnections(DesktopState& ui, UiServices& s) {
     setStatus(ui, copied ? "Liste panoya kopyalandı: " + std::to_string(programs.size()) + " program."
                          : "Liste panoya kopyalanamadı: " + copied.error().text);
     s.paintSoon();
-}
-
-std::optional<Command> wheelCommand(int32_t& pending, int32_t delta) {
-    pending += delta;
-    const int32_t rows = -pending * kRowsPerNotch / 120;
-    if (rows == 0) return std::nullopt;
-    pending += rows * 120 / kRowsPerNotch;
-    return ScrollConnections{rows};
 }
 
 void selectConnection(uint32_t pid, DesktopState& ui, UiServices& s) {

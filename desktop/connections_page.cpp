@@ -157,6 +157,15 @@ const ProgramConnections* selectedProgram(const ConnectionsPageState& s) {
 
 }  // namespace
 
+std::optional<Command> wheelCommand(int32_t& pending, int32_t delta) {
+    constexpr int32_t kRowsPerNotch = 3;
+    pending += delta;
+    const int32_t rows = -pending * kRowsPerNotch / 120;
+    if (rows == 0) return std::nullopt;
+    pending += rows * 120 / kRowsPerNotch;
+    return ScrollConnections{rows};
+}
+
 int32_t connectionRowsShown(int32_t H, bool withDetails) {
     const int32_t listH = cardHeight(H) - (withDetails ? detailsHeight(H) : 0);
     return std::max(0, (listH - kListHeader - 8) / kRowPitch);

@@ -1,9 +1,11 @@
 // The dashboard's shared variables and its hit list, guarded by uiMu.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "desktop/command.hpp"
 #include "desktop/connections_state.hpp"
 #include "desktop/dpi_scale.hpp"
+#include "desktop/edit_boxes.hpp"
 #include "desktop/element.hpp"
 #include "desktop/focus.hpp"
 #include "desktop/palette.hpp"
@@ -35,8 +38,19 @@ struct QuotaFormState {
     bool limitRefused = false;
     bool startDayRefused = false;
     QuotaLimitRefusal limitRefusal = QuotaLimitRefusal::NotANumber;  // why the limit, when refused
-    windowHandle limitEdit = 0;
-    windowHandle startDayEdit = 0;
+};
+
+// The edit boxes' windows, one for each row of editBoxRows; 0 until the
+// window has made them.
+class EditBoxWindows {
+public:
+    windowHandle of(EditBox box) const { return windows_[size_t(box)]; }
+    void adopt(EditBox box, windowHandle window) { windows_[size_t(box)] = window; }
+    // The box that is this window; none for any other window.
+    std::optional<EditBox> boxOf(windowHandle window) const;
+
+private:
+    std::array<windowHandle, kEditBoxCount> windows_{};
 };
 
 struct DesktopState {
@@ -50,6 +64,7 @@ struct DesktopState {
     Tab activeTab = Tab::overview;
     std::string selectedAdapter;  // empty: all adapters
     int32_t clientWidth = 0;
+    int32_t clientHeight = 0;
     // What the last painted frame shows, in painting order: its targets
     // (the hit list) and its texts.
     ElementList elements;
@@ -66,11 +81,10 @@ struct DesktopState {
     bool qualityNoticeTold = false;  // and the quality watch's
     bool diagRunning = false;
     std::string diagOutput;
-    windowHandle targetEdit = 0;
-    windowHandle portEdit = 0;
+    EditBoxWindows editBoxes;
     QuotaFormState quotaForm;
     // Physical pixels per inch of the window's monitor; the frame, the hit
-    // list and clientWidth are in logical pixels (96 per inch).
+    // list and the client size are in logical pixels (96 per inch).
     int32_t dpi = kLogicalDpi;
     ConnectionsPageState connections;
     // The connection-quality watch, set before the window exists; null
@@ -95,11 +109,5 @@ DesktopState& desktopState();
 void setStatus(DesktopState& ui, std::string text);
 
 constexpr int32_t maxInt32(int32_t a, int32_t b) { return a > b ? a : b; }
-
-// Where the two edit boxes sit on the tests tab, in logical pixels.
-constexpr pixelRect targetBoxRect(int32_t clientWidth) {
-    return {258, 207, maxInt32(clientWidth - 580, 170), 30};
-}
-inline constexpr pixelRect kPortBoxRect{258, 263, 200, 26};
 
 }  // namespace vuko

@@ -1,10 +1,10 @@
 #include "desktop/desktop_state_windows.hpp"
 
-#include <initializer_list>
+#include <array>
 
 #include "core/text.hpp"
-#include "desktop/frame.hpp"
-#include "desktop/quota_form.hpp"
+#include "desktop/edit_boxes.hpp"
+#include "desktop/frame_data.hpp"
 
 namespace vuko {
 
@@ -13,24 +13,8 @@ namespace {
 struct placedBox {
     windowHandle box;
     pixelRect at;  // logical
+    bool shown;
 };
-
-// Shown at their scaled places, or hidden.
-void showBoxes(windowHandle window, std::initializer_list<placedBox> boxes, bool shown, const dpiScale& scale) {
-    if (!shown) {
-        // Keys must not go on into a box nobody sees.
-        const HWND focus = GetFocus();
-        for (const placedBox& b : boxes)
-            if (focus && focus == asWindow(b.box)) SetFocus(asWindow(window));
-    }
-    for (const placedBox& b : boxes) {
-        ShowWindow(asWindow(b.box), shown ? SW_SHOW : SW_HIDE);
-        if (shown) {
-            const pixelRect r = scale.rect(b.at);
-            MoveWindow(asWindow(b.box), r.x, r.y, r.w, r.h, TRUE);
-        }
-    }
-}
 
 }  // namespace
 
@@ -65,27 +49,29 @@ void showDesktop(DesktopState& ui) {
 }
 
 void controlsVisibility(DesktopState& ui) {
-    int32_t width;
-    windowHandle target, port, quotaLimit, quotaStartDay, window;
-    Tab tab;
-    bool quotaForm;
+    std::array<placedBox, kEditBoxCount> boxes;
+    windowHandle window;
     dpiScale scale;
     {
         std::lock_guard lock(ui.uiMu);
-        width = ui.clientWidth;
-        target = ui.targetEdit;
-        port = ui.portEdit;
-        quotaLimit = ui.quotaForm.limitEdit;
-        quotaStartDay = ui.quotaForm.startDayEdit;
         window = ui.mainWindow;
-        tab = ui.activeTab;
-        quotaForm = ui.quotaForm.open;
         scale = dpiScale(ui.dpi);
+        const pixelRect page = pageRect(ui.clientWidth, ui.clientHeight);
+        for (const EditBoxRow& row : editBoxRows())
+            boxes[size_t(row.box)] = {ui.editBoxes.of(row.box), row.place(page), editBoxShown(row, ui)};
     }
     if (!window) return;
-    showBoxes(window, {{target, targetBoxRect(width)}, {port, kPortBoxRect}}, tab == Tab::networkTests, scale);
-    showBoxes(window, {{quotaLimit, kQuotaLimitBoxRect}, {quotaStartDay, kQuotaStartDayBoxRect}},
-              tab == Tab::usage && quotaForm, scale);
+    // Keys must not go on into a box nobody sees.
+    const HWND focus = GetFocus();
+    for (const placedBox& b : boxes)
+        if (!b.shown && focus && focus == asWindow(b.box)) SetFocus(asWindow(window));
+    for (const placedBox& b : boxes) {
+        ShowWindow(asWindow(b.box), b.shown ? SW_SHOW : SW_HIDE);
+        if (b.shown) {
+            const pixelRect r = scale.rect(b.at);
+            MoveWindow(asWindow(b.box), r.x, r.y, r.w, r.h, TRUE);
+        }
+    }
 }
 
 std::string textControl(windowHandle box) {

@@ -28,8 +28,8 @@ inline constexpr UINT kRefreshMessage = WM_APP + 2;
 // Restores, shows and raises this process's window or, without one, the
 // running instance's.
 void showDesktop(DesktopState& ui = desktopState());
-// Shows and places the two edit boxes on the tests tab and the quota form's
-// two while it is open on the usage tab, and hides each elsewhere.
+// Shows and places each edit box where its row says, while its row says it
+// is shown, and hides it elsewhere.
 void controlsVisibility(DesktopState& ui = desktopState());
 // The edit box's text (at most 511 characters) without surrounding white
 // space.

@@ -11,6 +11,7 @@
 
 #include "desktop/command.hpp"
 #include "desktop/dpi_scale.hpp"
+#include "desktop/edit_boxes.hpp"
 
 namespace vuko {
 
@@ -26,9 +27,6 @@ enum class Role {
     alert,
     editBox,  // a real edit control's place: a focus stop, named by its label
 };
-
-// The four edit boxes that are windows of their own.
-enum class EditBox { target, port, quotaLimit, quotaStartDay };
 
 struct Element {
     uint32_t id = 0;  // 1 and up; the same for as long as the element is shown

@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <string_view>
 
-#include "desktop/audit_pages.hpp"
-#include "desktop/connections_page.hpp"
 #include "desktop/failure_lines.hpp"
 #include "desktop/frame_data.hpp"
-#include "desktop/live_pages.hpp"
+#include "desktop/pages.hpp"
 #include "desktop/palette.hpp"
-#include "desktop/quality_page.hpp"
 #include "desktop/text_format.hpp"
-#include "desktop/usage_page.hpp"
 
 namespace vuko {
 
@@ -41,7 +37,7 @@ void sidebar(painter& p, int32_t H, DesktopState& ui) {
     const Palette& c = p.colors();
     p.box(0, 80, 210, H - 80, c.sidebar);
     p.text(19, 104, 181, 30, "ZIRAZU MERKEZİ", 11, true, c.sidebarCaption);
-    for (const TabLabel& tab : kSidebarTabs) {
+    for (const PageRow& tab : pageRows()) {
         const int32_t y = tabTop(tabIndex(tab.tab), H);
         const bool active = ui.activeTab == tab.tab;
         if (active) {
@@ -73,20 +69,6 @@ void waitingCard(painter& p, DesktopState& ui, const pixelRect& page, const Live
     // Readings that keep failing: why, while the monitor keeps trying.
     if (!live.NetFailure.empty())
         failureText(p, ui, page.x + 20, 252, page.w - 35, 24, readingFailureLine(live.NetFailure));
-}
-
-void pageBody(const frameContext& f) {
-    switch (f.ui.activeTab) {
-        case Tab::overview: overviewPage(f); break;
-        case Tab::traffic: trafficPage(f); break;
-        case Tab::windowsInfo: windowsInfoPage(f); break;
-        case Tab::networkTests: networkTestsPage(f); break;
-        case Tab::reports: reportsPage(f); break;
-        case Tab::settings: settingsPage(f); break;
-        case Tab::usage: usagePage(f); break;
-        case Tab::connections: connectionsPage(f); break;
-        case Tab::quality: qualityPage(f); break;
-    }
 }
 
 void statusBanner(painter& p, DesktopState& ui, const pixelRect& page, int32_t H) {
@@ -137,11 +119,11 @@ void drawScreen(painter& p, int32_t W, int32_t H, DesktopState& ui, const App& a
 
     const frameData data = copyFrameData(app, ui);
     const pixelRect page = pageRect(W, H);
-    const bool livePage = ui.activeTab == Tab::overview || ui.activeTab == Tab::traffic;
-    if (livePage && liveDataMissing(data.live)) {
+    const PageRow& shown = pageRow(ui.activeTab);
+    if (shown.waitsForReading && liveDataMissing(data.live)) {
         waitingCard(p, ui, page, data.live);
     } else {
-        pageBody(frameContext{p, ui, data, W, H});
+        shown.draw(frameContext{p, ui, data, W, H});
         if (!ui.loadNoticeTold && !data.loadNotice.empty()) {
             ui.loadNoticeTold = true;
             ui.statusText = data.loadNotice;

@@ -5,6 +5,7 @@
 
 #include "core/app.hpp"
 #include "desktop/frame.hpp"
+#include "desktop/pages.hpp"
 
 namespace vuko {
 
@@ -41,24 +42,11 @@ frameData copyFrameData(const App& app, const DesktopState& ui) {
         d.historyCount = app.history.size();
         if (app.history.size() >= 2)
             d.lastTwo = auditPair{app.history[app.history.size() - 2], app.history.back()};
-        if (ui.activeTab == Tab::usage) {
-            const ZonedTime today = app.live.At.isZero() ? nowLocal() : app.live.At;
-            d.usage = usageView(app.usage, today, ui.selectedAdapter);
-            d.quota = quotaStatus(app.usage, quotaSettings(app.cfg), today);
-        }
     }
     d.base = app.base;
     d.loadNotice = app.loadNotice;  // set before any task, read without the lock
     d.totals = totalsOf(d.live.Adapters);
-    if (ui.activeTab == Tab::quality) {
-        if (ui.qualityMonitor) {
-            d.quality = ui.qualityMonitor->view();
-        } else {
-            // The watch starts after the first frame.
-            d.quality = quality::QualityView{};
-            d.quality->state = d.cfg.QualityEnabled ? quality::QualityState::measuring : quality::QualityState::off;
-        }
-    }
+    if (const auto copy = pageRow(ui.activeTab).copy) d.page = copy(app, ui, d);
     return d;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "collect/quota.hpp"
@@ -36,6 +37,17 @@ struct auditPair {
     Snapshot newer;
 };
 
+// The data-usage page's figures: the days, and the quota's cycle from the
+// same days when a quota is set.
+struct usageFigures {
+    UsageView view;
+    std::optional<QuotaStatus> quota;
+};
+
+// What only the shown page copies for its frame (its row's copy); nothing
+// on the pages that show only what every frame copies.
+using pageData = std::variant<std::monostate, usageFigures, quality::QualityView>;
+
 struct frameData {
     Live live;
     Snapshot latest;
@@ -49,17 +61,11 @@ struct frameData {
     std::optional<auditPair> lastTwo;
     std::string base;
     adapterTotals totals;
-    // Only while the data-usage page is shown.
-    std::optional<UsageView> usage;
-    // The data quota's cycle, from the same days; only on that page, and
-    // only when a quota is set.
-    std::optional<QuotaStatus> quota;
-    // Only while the connection-quality page is shown.
-    std::optional<quality::QualityView> quality;
+    pageData page;
 };
 
 // Takes the App's reader lock only while copying. ui (uiMu held) tells
-// which page is shown and which adapter is selected.
+// which page is shown, whose row copies the rest.
 frameData copyFrameData(const App& app, const DesktopState& ui);
 
 // Where every page lays itself out: right of the sidebar, under the header,

@@ -1,5 +1,7 @@
 #include "desktop/keyboard.hpp"
 
+#include "desktop/pages.hpp"
+
 namespace vuko {
 
 namespace {
@@ -15,18 +17,12 @@ std::optional<Command> keyCommand(const keyPress& k, Tab activeTab) {
         for (const uint32_t first : {kDigit1, kNumpad1})
             if (k.key >= first && k.key < first + kTabCount) return SelectTab{*tabAt(k.key - first)};
         if (k.key == kTab) return SelectTab{tabAfter(activeTab, k.shift ? -1 : 1)};
-        if (k.key == kKeyC && !k.shift && k.focus == keyFocus::window) {
-            if (activeTab == Tab::connections) return CopyConnections{};
-            if (activeTab == Tab::quality) return CopyOutages{};
-        }
+        // In an edit box Ctrl+C copies its text.
+        if (k.key == kKeyC && !k.shift && !k.focus) return pageRow(activeTab).copyCommand;
         return std::nullopt;
     }
     if (k.key == kEscape && !k.shift) return k.quotaFormShown ? Command{CloseQuotaForm{}} : Command{HideWindow{}};
-    if (k.key == kReturn && !k.shift) {
-        if (k.focus == keyFocus::targetBox) return RunNetworkTest{NetworkTestKind::ping};
-        if (k.focus == keyFocus::portBox) return RunNetworkTest{NetworkTestKind::port};
-        if (k.focus == keyFocus::quotaLimitBox || k.focus == keyFocus::quotaStartDayBox) return SaveQuota{};
-    }
+    if (k.key == kReturn && !k.shift && k.focus) return editBoxRow(*k.focus).enter;
     return std::nullopt;
 }
 
@@ -34,7 +30,7 @@ focusKey focusKeyOf(const keyPress& k) {
     if (k.alt || k.ctrl) return focusKey::none;
     if (k.key == kTab) return k.shift ? focusKey::previous : focusKey::next;
     // In an edit box the other keys are the box's own.
-    if (k.focus != keyFocus::window || k.shift) return focusKey::none;
+    if (k.focus || k.shift) return focusKey::none;
     switch (k.key) {
         case kUp: return focusKey::up;
         case kDown: return focusKey::down;

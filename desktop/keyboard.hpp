@@ -7,23 +7,25 @@
 #include <optional>
 
 #include "desktop/command.hpp"
+#include "desktop/edit_boxes.hpp"
 #include "desktop/tabs.hpp"
 
 namespace vuko {
 
-enum class keyFocus { window, targetBox, portBox, quotaLimitBox, quotaStartDayBox };
+// The edit box that has the keys; none: the window itself.
+using keyFocus = std::optional<EditBox>;
 
 struct keyPress {
     uint32_t key = 0;  // Win32 virtual-key code
     bool ctrl = false;
     bool shift = false;
     bool alt = false;  // also set for AltGr, which types characters
-    keyFocus focus = keyFocus::window;
+    keyFocus focus;
     bool quotaFormShown = false;  // Esc closes it instead of hiding the window
 };
 
 // The command a key stands for (Ctrl+1…9, Ctrl+Tab, Esc, Enter in an edit
-// box, Ctrl+C on the connections and quality pages), or none.
+// box as its row says, Ctrl+C as the page's row says), or none.
 std::optional<Command> keyCommand(const keyPress& k, Tab activeTab);
 
 enum class focusKey {

@@ -58,7 +58,7 @@ void overviewPage(const frameContext& f) {
     const int32_t cw = (67 * W - 17822) / 100;
     const int32_t ch = maxInt32(H - 390, 195);
     chart(p, f.ui, page.x, 286, cw, ch, f.ui.trafficHistory, kTrafficChartTitle);
-    graphBars(p, f.ui, f.column(1, cw), 286, page.w - cw - kCardGap, ch, live.Adapters);
+    graphBars(p, f.ui, f.column(1, cw), 286, page.w - cw - kCardGap, ch, live.Adapters, AdapterSelection::hidden);
 
     label(p, f.ui, page.x, H - 42, page.w, 23, "Turkuaz: indirme  ·  Turuncu: yükleme  ·  Ölçüm aralığı 4 saniye",
           11, false, c.muted);
@@ -102,7 +102,7 @@ void trafficPage(const frameContext& f) {
 
     const int32_t cw = (65 * W - 17290) / 100;
     chart(p, f.ui, page.x, 286, cw, ch, points, kTrafficChartTitle);
-    graphBars(p, f.ui, f.column(1, cw), 286, (35 * W - 9310) / 100 - kCardGap, ch, live.Adapters);
+    graphBars(p, f.ui, f.column(1, cw), 286, (35 * W - 9310) / 100 - kCardGap, ch, live.Adapters, AdapterSelection::shown);
 
     const bool anyPackets = std::any_of(live.Adapters.begin(), live.Adapters.end(),
                                         [](const Adapter& a) { return a.HasPackets; });

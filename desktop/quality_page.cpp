@@ -248,8 +248,16 @@ int32_t outageRowsShown(int32_t cardHeight, int32_t controlsBelow) {
     return std::max(0, rows / kRowHeight - 1);
 }
 
+pageData copyQualityView(const App&, const DesktopState& ui, const frameData& frame) {
+    if (ui.qualityMonitor) return ui.qualityMonitor->view();
+    QualityView view;
+    view.state = frame.cfg.QualityEnabled ? QualityState::measuring : QualityState::off;
+    return view;
+}
+
 void qualityPage(const frameContext& f) {
-    const QualityView view = f.data.quality.value_or(QualityView{});
+    const QualityView* shown = std::get_if<QualityView>(&f.data.page);
+    const QualityView view = shown ? *shown : QualityView{};
     const pixelRect& page = f.page;
     // Side by side there is room for the cards at every height.
     const bool wide = page.w >= kWidePage, compact = !wide && f.H < kCompactBelowHeight;

@@ -14,4 +14,8 @@ int32_t outageRowsShown(int32_t cardHeight, int32_t controlsBelow);
 
 void qualityPage(const frameContext& f);
 
+// The watch's view for the page's frame; before the watch starts (after
+// the first frame), the state the settings promise.
+pageData copyQualityView(const App& app, const DesktopState& ui, const frameData& frame);
+
 }  // namespace vuko

@@ -50,7 +50,8 @@ colorRef quotaColour(const Palette& colors, const QuotaStatus& s) {
 
 void quotaCard(const frameContext& f, int32_t x, int32_t y, int32_t w) {
     painter& p = f.p;
-    const std::optional<QuotaStatus>& status = f.data.quota;
+    const usageFigures* figures = std::get_if<usageFigures>(&f.data.page);
+    const std::optional<QuotaStatus> status = figures ? figures->quota : std::nullopt;
     const double fraction = status ? status->fraction() : 0;
     p.round(x, y, w, kCardHeight, 16, p.colors().card);
     p.round(x + 17, y + 19, 5, 21, 3, status ? quotaColour(p.colors(), *status) : p.colors().accent);

@@ -29,8 +29,9 @@ void openQuotaForm(DesktopState& ui, App& app, UiServices& s) {
     // Open already: what is typed in the boxes stays.
     if (!wasOpen) {
         const QuotaSettings quota = quotaSettings(cfg);
-        s.fillQuotaBoxes(quota.limitGB > 0 ? formatQuotaGB(quota.limitGB) : std::string(),
-                         std::to_string(quota.startDay));
+        s.setEditBoxText(EditBox::quotaLimit, quota.limitGB > 0 ? formatQuotaGB(quota.limitGB) : std::string());
+        s.setEditBoxText(EditBox::quotaStartDay, std::to_string(quota.startDay));
+        s.focusEditBox(EditBox::quotaLimit);
     }
     s.paintSoon();
 }
@@ -57,9 +58,9 @@ std::string savedText(const Config& cfg) {
 }  // namespace
 
 void saveQuotaForm(DesktopState& ui, App& app, UiServices& s) {
-    const std::string limitText = s.quotaLimitText();
+    const std::string limitText = s.editBoxText(EditBox::quotaLimit);
     const std::optional<double> limit = parseQuotaGB(limitText);
-    const std::optional<int> startDay = parseQuotaStartDay(s.quotaStartDayText());
+    const std::optional<int> startDay = parseQuotaStartDay(s.editBoxText(EditBox::quotaStartDay));
     std::string adapter;
     {
         std::lock_guard lock(ui.uiMu);

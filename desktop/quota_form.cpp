@@ -89,17 +89,18 @@ void quotaForm(const frameContext& f, int32_t h) {
     p.round(x, y, w, h, 18, p.colors().card);
     label(p, f.ui, x + 20, y + 12, w - 40, 24, "Veri kotasını ayarla", 15, true, p.colors().text);
 
-    fieldLabel(p, kQuotaLimitBoxRect.y, "Kota (GB)");
-    boxPlace(p, kQuotaLimitBoxRect);
-    editBoxPlace(f.ui, EditBox::quotaLimit, "Kota (GB)", kQuotaLimitBoxRect);
-    boxNote(p, f.ui, kQuotaLimitBoxRect, right, form.limitRefused,
+    const pixelRect limitBox = quotaLimitBoxRect(f.page), startDayBox = quotaStartDayBoxRect(f.page);
+    fieldLabel(p, limitBox.y, editBoxRow(EditBox::quotaLimit).label);
+    boxPlace(p, limitBox);
+    editBoxPlace(f.ui, EditBox::quotaLimit, f.page);
+    boxNote(p, f.ui, limitBox, right, form.limitRefused,
             {"Ondalık için nokta ya da virgül; 0 kotayı kapatır", "Örn. 50 ya da 12,5; 0: kota yok", "Örn. 12,5"},
             quotaLimitRefusalText(form.limitRefusal));
 
-    fieldLabel(p, kQuotaStartDayBoxRect.y, "Başlangıç günü");
-    boxPlace(p, kQuotaStartDayBoxRect);
-    editBoxPlace(f.ui, EditBox::quotaStartDay, "Başlangıç günü", kQuotaStartDayBoxRect);
-    boxNote(p, f.ui, kQuotaStartDayBoxRect, right, form.startDayRefused,
+    fieldLabel(p, startDayBox.y, editBoxRow(EditBox::quotaStartDay).label);
+    boxPlace(p, startDayBox);
+    editBoxPlace(f.ui, EditBox::quotaStartDay, f.page);
+    boxNote(p, f.ui, startDayBox, right, form.startDayRefused,
             {"Ayın 1–28. günü: fatura dönemi o gün başlar", "Ayın 1–28. günü"}, kQuotaStartDayRefusal);
 
     adapterRow(f, y + 120, right);

@@ -14,10 +14,15 @@
 
 namespace vuko {
 
-inline constexpr int32_t kQuotaFormLeft = 238;
-inline constexpr int32_t kQuotaFieldLeft = kQuotaFormLeft + 150;
-inline constexpr pixelRect kQuotaLimitBoxRect{kQuotaFieldLeft, kUsageChartsTop + 48, 120, 28};
-inline constexpr pixelRect kQuotaStartDayBoxRect{kQuotaFieldLeft, kUsageChartsTop + 84, 60, 28};
+inline constexpr int32_t kQuotaFormLeft = kPageLeft;
+inline constexpr int32_t kQuotaFieldIndent = 150;
+inline constexpr int32_t kQuotaFieldLeft = kQuotaFormLeft + kQuotaFieldIndent;
+constexpr pixelRect quotaLimitBoxRect(const pixelRect& page) {
+    return {page.x + kQuotaFieldIndent, kUsageChartsTop + 48, 120, 28};
+}
+constexpr pixelRect quotaStartDayBoxRect(const pixelRect& page) {
+    return {page.x + kQuotaFieldIndent, kUsageChartsTop + 84, 60, 28};
+}
 
 // What each box accepts, said beside it after a refused save; longest
 // first, the first that fits is shown.

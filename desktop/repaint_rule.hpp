@@ -1,7 +1,8 @@
 // Whether the frame on screen is still current. The window paints a whole
 // frame from state, but only when something the frame shows has changed:
-// the page, the client size, the DPI, the App's state, the live figures of
-// a page that shows them, the probe rounds on the quality page, or desktop state changed by another task.
+// the page, the client size, the DPI, the App's state, the live inputs the
+// page's row names (monitor passes, probe rounds), or desktop state changed
+// by another task.
 // Commands that change what is shown ask for a paint themselves.
 #pragma once
 
@@ -20,15 +21,11 @@ struct FrameInputs {
     int32_t dpi = 0;
     uint64_t uiChanges = 0;
     uint64_t appChanges = 0;
-    uint64_t liveChanges = 0;  // 0 on pages without live figures
-    uint64_t qualityChanges = 0;  // probe rounds; only on the quality page
+    uint64_t liveChanges = 0;     // monitor passes; 0 unless the page's row counts them
+    uint64_t qualityChanges = 0;  // probe rounds; 0 unless the page's row counts them
 
     bool operator==(const FrameInputs&) const = default;
 };
-
-// The overview, the traffic page and the data-usage page change with
-// every monitor pass; the other pages only when their own data does.
-bool pageShowsLiveFigures(Tab tab);
 
 // uiMu held.
 FrameInputs frameInputs(const DesktopState& ui, const App& app, int32_t width, int32_t height);

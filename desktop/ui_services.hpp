@@ -11,6 +11,7 @@
 #include "core/records.hpp"
 #include "core/result.hpp"
 #include "desktop/command.hpp"
+#include "desktop/edit_boxes.hpp"
 #include "quality/quality_report.hpp"
 
 namespace vuko {
@@ -20,13 +21,11 @@ public:
     virtual ~UiServices() = default;
     virtual void paintSoon() = 0;
     virtual void controlsVisibility() = 0;
-    virtual std::string targetText() = 0;  // trimmed
-    virtual std::string portText() = 0;    // trimmed
-    // The quota form's boxes: their texts, trimmed, and filled anew with
-    // the focus in the first.
-    virtual std::string quotaLimitText() = 0;
-    virtual std::string quotaStartDayText() = 0;
-    virtual void fillQuotaBoxes(std::string_view limit, std::string_view startDay) = 0;
+    // An edit box's text, trimmed; the box filled anew; the keys given to
+    // the box with its text selected, ready to be typed over.
+    virtual std::string editBoxText(EditBox box) = 0;
+    virtual void setEditBoxText(EditBox box, std::string_view text) = 0;
+    virtual void focusEditBox(EditBox box) = 0;
     // False when an audit was already running and none started.
     virtual bool scan() = 0;
     virtual Status runElevated(std::string_view arguments) = 0;

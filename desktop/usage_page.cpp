@@ -1,7 +1,11 @@
 #include "desktop/usage_page.hpp"
 
 #include <algorithm>
+#include <mutex>
+#include <shared_mutex>
+#include <variant>
 
+#include "core/app.hpp"
 #include "desktop/palette.hpp"
 #include "desktop/quota_card.hpp"
 #include "desktop/quota_form.hpp"
@@ -126,10 +130,18 @@ void monthTable(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, i
 
 }  // namespace
 
+pageData copyUsageFigures(const App& app, const DesktopState& ui, const frameData& frame) {
+    const ZonedTime today = frame.live.At.isZero() ? nowLocal() : frame.live.At;
+    std::shared_lock lock(app.mu);
+    return usageFigures{usageView(app.usage, today, ui.selectedAdapter),
+                        quotaStatus(app.usage, quotaSettings(frame.cfg), today)};
+}
+
 void usagePage(const frameContext& f) {
-    if (!f.data.usage) return;
+    const usageFigures* figures = std::get_if<usageFigures>(&f.data.page);
+    if (!figures) return;
     painter& p = f.p;
-    const UsageView& view = *f.data.usage;
+    const UsageView& view = figures->view;
     const int32_t W = f.W, H = f.H;
     const std::string scope = view.adapter.empty() ? std::string(kAllAdapters) : view.adapter;
 

@@ -10,4 +10,8 @@ inline constexpr int32_t kUsageChartsTop = 286;
 
 void usagePage(const frameContext& f);
 
+// The page's figures for a frame whose common part is copied: the days
+// read under the App's reader lock, for the frame's own day and settings.
+pageData copyUsageFigures(const App& app, const DesktopState& ui, const frameData& frame);
+
 }  // namespace vuko

@@ -36,12 +36,13 @@ void label(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, int32_
     addText(ui.elements, std::string(text), "", {x, y, w, h});
 }
 
-void editBoxPlace(DesktopState& ui, EditBox box, std::string_view name, const pixelRect& rect) {
+void editBoxPlace(DesktopState& ui, EditBox box, const pixelRect& page) {
+    const EditBoxRow& row = editBoxRow(box);
     Element e;
     e.key = editBoxKey(box);
     e.role = Role::editBox;
-    e.name = std::string(name);
-    e.rect = rect;
+    e.name = std::string(row.label);
+    e.rect = row.place(page);
     e.box = box;
     ui.elements.add(std::move(e));
 }
@@ -230,7 +231,7 @@ void chart(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, int32_
 }
 
 void graphBars(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, int32_t h,
-               const std::vector<Adapter>& adapters) {
+               const std::vector<Adapter>& adapters, AdapterSelection selection) {
     constexpr std::string_view kTitle = "Adaptör trafik payı";
     p.round(x, y, w, h, 18, p.colors().card);
     // A narrow card says it shorter rather than cut.
@@ -249,7 +250,7 @@ void graphBars(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, in
     for (const Adapter& a : adapters) {
         if (a.Name.empty()) continue;
         const double v = a.UpMbps + a.DownMbps;
-        const bool selected = ui.activeTab == Tab::traffic && a.Name == ui.selectedAdapter;
+        const bool selected = selection == AdapterSelection::shown && a.Name == ui.selectedAdapter;
         if (selected)
             p.round(x + 9, ry - 3, w - 18, 62, 8, p.colors().highlight);
         // The name ends where the rate's line begins.

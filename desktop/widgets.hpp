@@ -32,9 +32,9 @@ void button(painter& p, DesktopState& ui, Command command, std::string_view labe
 void label(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view text,
            int64_t size, bool bold, colorRef colour);
 
-// Where an edit box window sits: a focus stop named by the label painted
-// beside it.
-void editBoxPlace(DesktopState& ui, EditBox box, std::string_view name, const pixelRect& rect);
+// Where an edit box window sits on the page: a focus stop named by the
+// label painted beside it (its row in edit_boxes).
+void editBoxPlace(DesktopState& ui, EditBox box, const pixelRect& page);
 
 // A white card, 107 px tall, with a coloured tick, caption, value and note.
 void miniMetric(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, std::string_view label,
@@ -65,10 +65,13 @@ void chartHeading(painter& p, int32_t x, int32_t y, int32_t w, std::string_view 
 void dashedLine(painter& p, int32_t x1, int32_t y1, int32_t x2, int32_t y2, colorRef colour, int32_t width,
                 double& phase);
 
+// Whether a list of adapters highlights the selected one: only where the
+// selection is what the page shows (the traffic page).
+enum class AdapterSelection { hidden, shown };
+
 // Up to five named adapters with their rate and share of the total: a list
-// whose rows select the adapter. Reads selectedAdapter and activeTab.
-// uiMu must be held.
+// whose rows select the adapter. uiMu must be held.
 void graphBars(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, int32_t h,
-               const std::vector<Adapter>& adapters);
+               const std::vector<Adapter>& adapters, AdapterSelection selection);
 
 }  // namespace vuko

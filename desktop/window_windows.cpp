@@ -11,18 +11,16 @@
 #include <ole2.h>
 #include "desktop/accessible_events.hpp"
 #include "desktop/commands.hpp"
-#include "desktop/connections_commands.hpp"
-#include "desktop/connections_reading_windows.hpp"
 #include "desktop/dashboard_accessible_windows.hpp"
 #include "desktop/desktop_state_windows.hpp"
 #include "desktop/dpi_windows.hpp"
-#include "desktop/edit_box_names_windows.hpp"
+#include "desktop/edit_boxes_windows.hpp"
 #include "desktop/focus_keys.hpp"
 #include "desktop/frame.hpp"
 #include "desktop/gdi_painter_windows.hpp"
 #include "desktop/keyboard.hpp"
 #include "desktop/program_icon_windows.hpp"
-#include "desktop/quota_form.hpp"
+#include "desktop/pages.hpp"
 #include "desktop/repaint_rule.hpp"
 #include "desktop/system_colors_windows.hpp"
 #include "desktop/window_placement.hpp"
@@ -35,7 +33,6 @@ constexpr UINT kDestroyMessage = WM_APP + 1;
 // A screen reader's default action: run the queued commands.
 constexpr UINT kRunCommandsMessage = WM_APP + 3;
 constexpr UINT_PTR kTimerId = 1;
-constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL;  // 0x50800080
 // Logical character height of the edit boxes' text, as the page's labels.
 constexpr int64_t kEditFontSize = 13;
 
@@ -79,17 +76,6 @@ FrameInputs currentInputs(HWND window) {
     return frameInputs(ui, shownApp(), r.right, r.bottom);
 }
 
-struct editBoxes {
-    HWND target, port, quotaLimit, quotaStartDay;
-};
-
-editBoxes currentEditBoxes() {
-    DesktopState& ui = desktopState();
-    std::lock_guard lock(ui.uiMu);
-    return {asWindow(ui.targetEdit), asWindow(ui.portEdit), asWindow(ui.quotaForm.limitEdit),
-            asWindow(ui.quotaForm.startDayEdit)};
-}
-
 // The traffic-history step of every timer message and every pass, then a
 // paint only when the frame on screen is no longer current.
 void onRefresh(HWND window) {
@@ -113,16 +99,17 @@ Tab shownTab() {
     return ui.activeTab;
 }
 
-// The connections are read every 2 seconds, and only while their page is
-// on the screen.
-void readConnectionsWhileShown() {
-    if (shownTab() == Tab::connections && desktopShown()) readConnectionsSoon();
+// What the shown page does every 2 seconds, and only while it is on the
+// screen.
+void tickWhileShown() {
+    if (const auto tick = pageRow(shownTab()).tick; tick && desktopShown()) tick(services());
 }
 
 void onMouseWheel(int32_t delta) {
-    if (shownTab() != Tab::connections) return;
+    const auto wheel = pageRow(shownTab()).wheel;
+    if (!wheel) return;
     static int32_t pending = 0;  // the window's thread only
-    if (const std::optional<Command> command = wheelCommand(pending, delta)) run(*command);
+    if (const std::optional<Command> command = wheel(pending, delta)) run(*command);
 }
 
 void onLeftButtonUp(LPARAM lParam) {
@@ -196,6 +183,7 @@ void windowPaint(HWND window) {
             const Palette palette = ui.palette();
             p.setColors(palette);
             ui.clientWidth = W;
+            ui.clientHeight = H;
             // Taken before the state is read: a change while painting is
             // seen by the next refresh.
             repaintRule().painted(frameInputs(ui, shownApp(), physicalW, physicalH));
@@ -222,12 +210,13 @@ public:
         if (font_) DeleteObject(font_);
     }
 
-    void apply(int32_t dpi, std::initializer_list<HWND> boxes) {
+    void apply(int32_t dpi, const EditBoxWindows& boxes) {
         if (font_ && dpi == dpi_) return;
         const HFONT font = createUiFont(dpiScale(dpi).length(kEditFontSize), false);
         if (!font) return;
-        for (const HWND box : boxes)
-            if (box) SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        for (const EditBoxRow& row : editBoxRows())
+            if (const HWND box = asWindow(boxes.of(row.box)))
+                SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
         if (font_) DeleteObject(font_);
         font_ = font;
         dpi_ = dpi;
@@ -252,8 +241,12 @@ void onDpiChanged(HWND window, WPARAM wParam, LPARAM lParam) {
         std::lock_guard lock(ui.uiMu);
         ui.dpi = dpi > 0 ? dpi : kLogicalDpi;
     }
-    const editBoxes boxes = currentEditBoxes();
-    editFont().apply(dpi, {boxes.target, boxes.port, boxes.quotaLimit, boxes.quotaStartDay});
+    EditBoxWindows boxes;
+    {
+        std::lock_guard lock(ui.uiMu);
+        boxes = ui.editBoxes;
+    }
+    editFont().apply(dpi, boxes);
     const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
     if (suggested)
         SetWindowPos(window, nullptr, suggested->left, suggested->top,
@@ -267,44 +260,14 @@ void onDpiChanged(HWND window, WPARAM wParam, LPARAM lParam) {
 // other stop leaves it with the window.
 void giveKeyboardFocus(HWND window) {
     DesktopState& ui = desktopState();
-    std::optional<EditBox> box;
+    HWND target = window;
     {
         // By its key: a box on a page not painted yet has no element.
         std::lock_guard lock(ui.uiMu);
-        for (const EditBox b : {EditBox::target, EditBox::port, EditBox::quotaLimit, EditBox::quotaStartDay})
-            if (ui.focus.key == editBoxKey(b)) box = b;
+        if (const std::optional<EditBox> box = editBoxOfKey(ui.focus.key)) target = asWindow(ui.editBoxes.of(*box));
     }
-    const editBoxes boxes = currentEditBoxes();
-    HWND target = window;
-    if (box) {
-        switch (*box) {
-            case EditBox::target: target = boxes.target; break;
-            case EditBox::port: target = boxes.port; break;
-            case EditBox::quotaLimit: target = boxes.quotaLimit; break;
-            case EditBox::quotaStartDay: target = boxes.quotaStartDay; break;
-        }
-        if (target) SendMessageW(target, EM_SETSEL, 0, -1);
-    }
+    if (target && target != window) SendMessageW(target, EM_SETSEL, 0, -1);
     if (target && GetFocus() != target) SetFocus(target);
-}
-
-keyFocus focusOf(HWND focused, const editBoxes& boxes) {
-    return focused == boxes.target          ? keyFocus::targetBox
-           : focused == boxes.port          ? keyFocus::portBox
-           : focused == boxes.quotaLimit    ? keyFocus::quotaLimitBox
-           : focused == boxes.quotaStartDay ? keyFocus::quotaStartDayBox
-                                            : keyFocus::window;
-}
-
-std::optional<EditBox> boxOf(keyFocus focus) {
-    switch (focus) {
-        case keyFocus::targetBox: return EditBox::target;
-        case keyFocus::portBox: return EditBox::port;
-        case keyFocus::quotaLimitBox: return EditBox::quotaLimit;
-        case keyFocus::quotaStartDayBox: return EditBox::quotaStartDay;
-        case keyFocus::window: break;
-    }
-    return std::nullopt;
 }
 
 // The dashboard's keys, looked at before the focused window (the dashboard
@@ -314,26 +277,25 @@ bool dashboardKey(HWND window, const MSG& msg) {
         return false;
     DesktopState& ui = desktopState();
     Tab tab;
-    bool quotaFormShown;
+    keyPress k;
     {
         std::lock_guard lock(ui.uiMu);
         tab = ui.activeTab;
-        quotaFormShown = tab == Tab::usage && ui.quotaForm.open;
+        k.quotaFormShown = editBoxShown(editBoxRow(EditBox::quotaLimit), ui);
+        k.focus = ui.editBoxes.boxOf(asWindowHandle(msg.hwnd));
     }
-    keyPress k;
     k.key = uint32_t(msg.wParam);
     k.ctrl = GetKeyState(VK_CONTROL) < 0;
     k.shift = GetKeyState(VK_SHIFT) < 0;
     k.alt = GetKeyState(VK_MENU) < 0;
-    k.focus = focusOf(msg.hwnd, currentEditBoxes());
-    k.quotaFormShown = quotaFormShown;
     if (const std::optional<Command> command = keyCommand(k, tab)) {
         run(*command);
-        if (*command == Command{SelectTab{Tab::networkTests}}) {
-            // Ready for typing a new target over the old one.
+        const SelectTab* selected = std::get_if<SelectTab>(&*command);
+        if (const std::optional<EditBox> entry = selected ? pageRow(selected->tab).keyboardEntry : std::nullopt) {
+            // Ready for typing over what the box holds.
             {
                 std::lock_guard lock(ui.uiMu);
-                ui.focus.key = editBoxKey(EditBox::target);
+                ui.focus.key = editBoxKey(*entry);
             }
             giveKeyboardFocus(window);
         }
@@ -346,7 +308,7 @@ bool dashboardKey(HWND window, const MSG& msg) {
     {
         std::lock_guard lock(ui.uiMu);
         // Typing in a box: the focus is there, whatever was clicked before.
-        if (const std::optional<EditBox> box = boxOf(k.focus)) ui.focus.key = editBoxKey(*box);
+        if (k.focus) ui.focus.key = editBoxKey(*k.focus);
         firstUse = !ui.focus.visible;
         command = applyFocusKey(move, ui);
     }
@@ -423,7 +385,7 @@ LRESULT CALLBACK desktopProcedure(HWND window, UINT message, WPARAM wParam, LPAR
             return 1;
         case WM_TIMER:
             onRefresh(window);
-            readConnectionsWhileShown();
+            tickWhileShown();
             return 0;
         case WM_MOUSEWHEEL:
             onMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam));
@@ -446,38 +408,6 @@ LRESULT CALLBACK desktopProcedure(HWND window, UINT message, WPARAM wParam, LPAR
         default:
             return DefWindowProcW(window, message, wParam, lParam);
     }
-}
-
-HWND createEdit(HWND parent, HMODULE module, const wchar_t* text, const pixelRect& r) {
-    return CreateWindowExW(0, L"EDIT", text, kEditStyle, r.x, r.y, r.w, r.h, parent, nullptr,
-                           module, nullptr);
-}
-
-// The edit boxes come after the first frame: the first one loads the
-// common controls, which under Wine costs about a quarter of a bare
-// window's start, and the first page has no box.
-void createEditBoxes(HWND window, HMODULE module) {
-    DesktopState& ui = desktopState();
-    const int32_t dpi = windowDpi(window);
-    const dpiScale scale(dpi);
-    HWND target = createEdit(window, module, L"1.1.1.1", scale.rect(258, 204, 400, 29));
-    HWND port = createEdit(window, module, L"443", scale.rect(258, 263, 180, 26));
-    HWND quotaLimit = createEdit(window, module, L"", scale.rect(kQuotaLimitBoxRect));
-    HWND quotaStartDay = createEdit(window, module, L"", scale.rect(kQuotaStartDayBoxRect));
-    editFont().apply(dpi, {target, port, quotaLimit, quotaStartDay});
-    // The labels painted beside them.
-    nameEditBox(target, "Test hedefi");
-    nameEditBox(port, "Port (TCP testi için)");
-    nameEditBox(quotaLimit, "Kota (GB)");
-    nameEditBox(quotaStartDay, "Başlangıç günü");
-    {
-        std::lock_guard lock(ui.uiMu);
-        ui.targetEdit = asWindowHandle(target);
-        ui.portEdit = asWindowHandle(port);
-        ui.quotaForm.limitEdit = asWindowHandle(quotaLimit);
-        ui.quotaForm.startDayEdit = asWindowHandle(quotaStartDay);
-    }
-    controlsVisibility();
 }
 
 }  // namespace
@@ -521,13 +451,18 @@ void runDesktop(App& app, bool background, DesktopLinks desktopLinks) {
         ui.mainWindow = asWindowHandle(window);
         ui.dpi = dpi;
         ui.clientWidth = scale.logicalExtent(client.right);
+        ui.clientHeight = scale.logicalExtent(client.bottom);
     }
     SetTimer(window, kTimerId, 2000, nullptr);
     if (!background) {
         ShowWindow(window, SW_SHOW);
         UpdateWindow(window);  // the first frame, painted now
     }
-    createEditBoxes(window, module);
+    // The edit boxes come after the first frame: the first one loads the
+    // common controls, which under Wine costs about a quarter of a bare
+    // window's start, and the first page has no box.
+    editFont().apply(dpi, createEditBoxes(ui, window, module));
+    controlsVisibility();
     if (links().afterFirstFrame) links().afterFirstFrame();
     // The waiter: the window goes when the user ends the program. Without
     // it, the loop looks at the signal itself; the 2-second timer wakes it.

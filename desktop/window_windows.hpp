@@ -1,4 +1,4 @@
-// The dashboard window: its class, its two edit boxes, its message loop and
+// The dashboard window: its class, its edit boxes, its message loop and
 // its window procedure.
 #pragma once
 

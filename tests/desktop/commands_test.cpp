@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,15 +9,14 @@
 #include "core/files.hpp"
 #include "desktop/commands.hpp"
 #include "desktop/connections_commands.hpp"
+#include "desktop/pages.hpp"
 
 namespace vuko {
 namespace {
 
 class FakeServices : public UiServices {
 public:
-    std::string target = "127.0.0.1";
-    std::string port = "443";
-    std::string quotaLimit, quotaStartDay;
+    std::map<EditBox, std::string> boxes{{EditBox::target, "127.0.0.1"}, {EditBox::port, "443"}};
     std::optional<Error> saveError;
     std::optional<Error> startupError, elevationError;
     Result<std::string> exported = Error{"önce Tam Rurozi Denetimi çalıştırın"};
@@ -25,15 +25,12 @@ public:
 
     void paintSoon() override { calls.push_back("paint"); }
     void controlsVisibility() override { calls.push_back("controls"); }
-    std::string targetText() override { return target; }
-    std::string portText() override { return port; }
-    std::string quotaLimitText() override { return quotaLimit; }
-    std::string quotaStartDayText() override { return quotaStartDay; }
-    void fillQuotaBoxes(std::string_view limit, std::string_view startDay) override {
-        quotaLimit = limit;
-        quotaStartDay = startDay;
-        calls.push_back("fill " + quotaLimit + " " + quotaStartDay);
+    std::string editBoxText(EditBox box) override { return boxes[box]; }
+    void setEditBoxText(EditBox box, std::string_view text) override {
+        boxes[box] = text;
+        calls.push_back("set " + std::string(editBoxRow(box).label) + ": " + std::string(text));
     }
+    void focusEditBox(EditBox box) override { calls.push_back("focus " + std::string(editBoxRow(box).label)); }
     // What App::scan would answer: whether an audit started.
     bool scanStarts = true;
     bool scan() override { return calls.push_back("scan"), scanStarts; }
@@ -99,21 +96,19 @@ struct Fixture : testing::Test {
     FakeServices s;
 };
 
-TEST_F(Fixture, TabsChangeThePageAndClearTheBanner) {
-    ui.statusText = "Rapor kaydedildi: x";
-    for (const Tab tab : {Tab::networkTests, Tab::overview, Tab::settings}) {
+// Every page: the banner goes, the boxes follow the page, and only the
+// connections page reads its data at once, after the boxes.
+TEST_F(Fixture, SelectingAPageClearsTheBannerAndDoesWhatThePageDoesAsItIsShown) {
+    for (const PageRow& page : pageRows()) {
+        ui.statusText = "Rapor kaydedildi: x";
         s.calls.clear();
-        handleUi(SelectTab{tab}, ui, app, s);
-        EXPECT_EQ(ui.activeTab, tab) << tabIndex(tab);
-        EXPECT_EQ(s.calls, (Calls{"controls", "paint"}));
+        handleUi(SelectTab{page.tab}, ui, app, s);
+        EXPECT_EQ(ui.activeTab, page.tab) << page.label;
+        EXPECT_EQ(ui.statusText, "") << page.label;
+        const Calls expected = page.tab == Tab::connections ? Calls{"controls", "read connections", "paint"}
+                                                            : Calls{"controls", "paint"};
+        EXPECT_EQ(s.calls, expected) << page.label;
     }
-    EXPECT_EQ(ui.statusText, "");
-}
-
-TEST_F(Fixture, OpeningTheConnectionsPageReadsThemAtOnce) {
-    handleUi(SelectTab{Tab::connections}, ui, app, s);
-    EXPECT_EQ(ui.activeTab, Tab::connections);
-    EXPECT_EQ(s.calls, (Calls{"controls", "read connections", "paint"}));
 }
 
 TEST_F(Fixture, ConnectionRowsSelectAndCloseTheirDetails) {
@@ -208,14 +203,14 @@ TEST_F(Fixture, ThePortFieldGivesItsLeadingNumberOr443) {
                          Case{"port", "test dns 127.0.0.1 443"}, Case{"-5", "test dns 127.0.0.1 -5"}}) {
         DesktopState fresh;
         s.calls.clear();
-        s.port = c.field;
+        s.boxes[EditBox::port] = c.field;
         handleUi(RunNetworkTest{NetworkTestKind::dns}, fresh, app, s);
         EXPECT_EQ(s.calls.front(), c.call) << c.field;
     }
 }
 
 TEST_F(Fixture, AnEmptyTargetAsksForOneAndStartsNothing) {
-    s.target = "";
+    s.boxes[EditBox::target] = "";
     handleUi(RunNetworkTest{NetworkTestKind::trace}, ui, app, s);
     EXPECT_EQ(s.calls, (Calls{"message Ağ testi: Önce hedef IP adresini veya alan adını girin."}));
     EXPECT_FALSE(ui.diagRunning);
@@ -296,28 +291,28 @@ TEST_F(Fixture, TheQuotaFormOpensWithTheSettingsInItsBoxes) {
     EXPECT_TRUE(ui.quotaForm.open);
     EXPECT_EQ(ui.quotaForm.adapter, "Wi-Fi");
     // Shown before they are filled, so the focus can go into the first.
-    EXPECT_EQ(s.calls, (Calls{"controls", "fill 0.0625 15", "paint"}));
+    EXPECT_EQ(s.calls, (Calls{"controls", "set Kota (GB): 0.0625", "set Başlangıç günü: 15", "focus Kota (GB)", "paint"}));
 
     // Open already: what is typed stays.
     s.calls.clear();
-    s.quotaLimit = "7";
+    s.boxes[EditBox::quotaLimit] = "7";
     handleUi(OpenQuotaForm{}, ui, app, s);
     EXPECT_EQ(s.calls, (Calls{"controls", "paint"}));
-    EXPECT_EQ(s.quotaLimit, "7");
+    EXPECT_EQ(s.boxes[EditBox::quotaLimit], "7");
 
     DesktopState fresh;
     App noQuota{testing::TempDir() + "vuko-commands"};
     s.calls.clear();
     handleUi(OpenQuotaForm{}, fresh, noQuota, s);
-    EXPECT_EQ(s.calls, (Calls{"controls", "fill  1", "paint"}));
+    EXPECT_EQ(s.calls, (Calls{"controls", "set Kota (GB): ", "set Başlangıç günü: 1", "focus Kota (GB)", "paint"}));
 }
 
 TEST_F(Fixture, SavingTheQuotaFormSetsTheThreeKeysAndClosesIt) {
     handleUi(OpenQuotaForm{}, ui, app, s);
     handleUi(ChooseQuotaAdapter{"Ethernet 2"}, ui, app, s);
     EXPECT_EQ(ui.quotaForm.adapter, "Ethernet 2");
-    s.quotaLimit = "12,5";
-    s.quotaStartDay = "28";
+    s.boxes[EditBox::quotaLimit] = "12,5";
+    s.boxes[EditBox::quotaStartDay] = "28";
     s.calls.clear();
     const uint64_t changesBefore = app.changes.load();
     handleUi(SaveQuota{}, ui, app, s);
@@ -335,8 +330,8 @@ TEST_F(Fixture, SavingTheQuotaFormSetsTheThreeKeysAndClosesIt) {
     // 0 turns the quota off; all adapters again.
     handleUi(OpenQuotaForm{}, ui, app, s);
     handleUi(ChooseQuotaAdapter{""}, ui, app, s);
-    s.quotaLimit = "0";
-    s.quotaStartDay = "1";
+    s.boxes[EditBox::quotaLimit] = "0";
+    s.boxes[EditBox::quotaStartDay] = "1";
     handleUi(SaveQuota{}, ui, app, s);
     EXPECT_EQ(app.cfg.DataLimitGB, 0);
     EXPECT_EQ(app.cfg.DataLimitAdapter, "");
@@ -357,8 +352,8 @@ TEST_F(Fixture, AWrongEntryIsSaidAndNothingIsSaved) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.limit) + " / " + c.startDay);
         handleUi(OpenQuotaForm{}, ui, app, s);
-        s.quotaLimit = c.limit;
-        s.quotaStartDay = c.startDay;
+        s.boxes[EditBox::quotaLimit] = c.limit;
+        s.boxes[EditBox::quotaStartDay] = c.startDay;
         s.calls.clear();
         const uint64_t changesBefore = app.changes.load();
         handleUi(SaveQuota{}, ui, app, s);
@@ -383,8 +378,8 @@ TEST_F(Fixture, AWrongEntryIsSaidAndNothingIsSaved) {
 
 TEST_F(Fixture, AQuotaThatCannotBeWrittenHoldsInMemoryAndSaysSo) {
     handleUi(OpenQuotaForm{}, ui, app, s);
-    s.quotaLimit = "0.0625";
-    s.quotaStartDay = "3";
+    s.boxes[EditBox::quotaLimit] = "0.0625";
+    s.boxes[EditBox::quotaStartDay] = "3";
     s.saveError = Error{"open settings.json.new: erişim engellendi"};
     handleUi(SaveQuota{}, ui, app, s);
     EXPECT_EQ(app.cfg.DataLimitGB, 0.0625);

@@ -8,6 +8,7 @@
 #include "desktop/accessible_events.hpp"
 #include "desktop/connections_page.hpp"
 #include "desktop/focus_keys.hpp"
+#include "desktop/pages.hpp"
 #include "tests/desktop/frame_harness.hpp"
 
 namespace vuko {
@@ -48,7 +49,7 @@ TEST(Elements, EveryPageAtEverySizeKeepsTheRules) {
             }
             for (const auto& [name, count] : targetNames) EXPECT_EQ(count, 1) << name << " " << where;
             // The sidebar: eight page tabs named as it shows them, the shown one selected.
-            for (const TabLabel& t : kSidebarTabs) {
+            for (const PageRow& t : pageRows()) {
                 const Element* e = named(f.ui, t.label, Role::pageTab);
                 ASSERT_NE(e, nullptr) << t.label;
                 EXPECT_EQ(e->selected, tabIndex(t.tab) == tab) << t.label;

@@ -36,14 +36,18 @@ void editBox(gdiPainter& p, const pixelRect& r, std::string_view text) {
     p.text(r.x + 4, r.y + 2, r.w - 8, 17, text, 13, false, 0x00000000);
 }
 
+void editBox(gdiPainter& p, EditBox box, std::string_view text) {
+    editBox(p, editBoxRow(box).place(pageRect(kGuideWidth, kGuideHeight)), text);
+}
+
 void testBoxes(gdiPainter& p) {
-    editBox(p, targetBoxRect(kGuideWidth), "192.168.1.1");
-    editBox(p, kPortBoxRect, "443");
+    editBox(p, EditBox::target, "192.168.1.1");
+    editBox(p, EditBox::port, "443");
 }
 
 void quotaBoxes(gdiPainter& p) {
-    editBox(p, kQuotaLimitBoxRect, "100");
-    editBox(p, kQuotaStartDayBoxRect, "15");
+    editBox(p, EditBox::quotaLimit, "100");
+    editBox(p, EditBox::quotaStartDay, "15");
 }
 
 // The texts a frame cuts, measured as the GDI painter measures them: a

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/keyboard.hpp"
+#include "desktop/pages.hpp"
 
 namespace vuko {
 namespace {
@@ -14,7 +15,7 @@ TEST(KeyCommand, TheDashboardKeys) {
         const char* command;  // its key; empty: none
     };
     const auto ctrl = [](uint32_t key, bool shift = false) {
-        return keyPress{key, true, shift, false, keyFocus::window};
+        return keyPress{key, true, shift, false, keyFocus{}};
     };
     const auto plain = [](uint32_t key, keyFocus focus) {
         return keyPress{key, false, false, false, focus};
@@ -38,30 +39,45 @@ TEST(KeyCommand, TheDashboardKeys) {
         {ctrl('C'), 7, "connections:copy"},
         {ctrl('C'), 8, "quality:copy"},
         {ctrl('C'), 3, ""},
-        {keyPress{'C', true, false, false, keyFocus::targetBox}, 7, ""},
-        {keyPress{'C', true, false, false, keyFocus::targetBox}, 8, ""},
+        {keyPress{'C', true, false, false, EditBox::target}, 7, ""},
+        {keyPress{'C', true, false, false, EditBox::target}, 8, ""},
         {ctrl(kTab, true), 3, "tab:2"},
         // Ctrl+Alt is AltGr on many layouts, which types a character.
-        {keyPress{'3', true, false, true, keyFocus::targetBox}, 3, ""},
-        {plain(kReturn, keyFocus::targetBox), 3, "ping"},
-        {plain(kReturn, keyFocus::portBox), 3, "port"},
-        {plain(kReturn, keyFocus::window), 3, ""},
-        {plain(kEscape, keyFocus::window), 0, "hide"},
-        {plain(kEscape, keyFocus::portBox), 3, "hide"},
-        {plain('3', keyFocus::targetBox), 3, ""},
-        {plain(kTab, keyFocus::window), 0, ""},
+        {keyPress{'3', true, false, true, EditBox::target}, 3, ""},
+        {plain(kReturn, EditBox::target), 3, "ping"},
+        {plain(kReturn, EditBox::port), 3, "port"},
+        {plain(kReturn, keyFocus{}), 3, ""},
+        {plain(kEscape, keyFocus{}), 0, "hide"},
+        {plain(kEscape, EditBox::port), 3, "hide"},
+        {plain('3', EditBox::target), 3, ""},
+        {plain(kTab, keyFocus{}), 0, ""},
         // The quota form: Enter in either box saves, Esc closes the form
         // while it is shown instead of hiding the window.
-        {plain(kReturn, keyFocus::quotaLimitBox), 6, "quota:save"},
-        {plain(kReturn, keyFocus::quotaStartDayBox), 6, "quota:save"},
-        {keyPress{kEscape, false, false, false, keyFocus::quotaLimitBox, true}, 6, "quota:close"},
-        {keyPress{kEscape, false, false, false, keyFocus::window, true}, 6, "quota:close"},
-        {plain(kEscape, keyFocus::window), 6, "hide"},
+        {plain(kReturn, EditBox::quotaLimit), 6, "quota:save"},
+        {plain(kReturn, EditBox::quotaStartDay), 6, "quota:save"},
+        {keyPress{kEscape, false, false, false, EditBox::quotaLimit, true}, 6, "quota:close"},
+        {keyPress{kEscape, false, false, false, keyFocus{}, true}, 6, "quota:close"},
+        {plain(kEscape, keyFocus{}), 6, "hide"},
     };
     for (const Case& c : cases) {
         const std::optional<Command> command = keyCommand(c.key, *tabAt(c.tab));
         EXPECT_EQ(command ? commandKey(*command) : std::string(), c.command)
             << c.key.key << (c.key.ctrl ? " ctrl" : "") << (c.key.shift ? " shift" : "");
+    }
+}
+
+// What the rows say is what the keys do, on every page and in every box:
+// Ctrl+C is the page's (none in a box, which copies its own text), Enter
+// the box's, on any page.
+TEST(KeyCommand, CtrlCAndEnterAreWhatTheRowsSay) {
+    for (const PageRow& page : pageRows()) {
+        EXPECT_EQ(keyCommand(keyPress{'C', true, false, false, keyFocus{}}, page.tab), page.copyCommand)
+            << page.label;
+        for (const EditBoxRow& box : editBoxRows()) {
+            EXPECT_EQ(keyCommand(keyPress{'C', true, false, false, box.box}, page.tab), std::nullopt) << box.label;
+            EXPECT_EQ(keyCommand(keyPress{kReturn, false, false, false, box.box}, page.tab), box.enter)
+                << box.label;
+        }
     }
 }
 
@@ -72,24 +88,24 @@ TEST(FocusKey, TabArrowsSpaceAndEnterMoveTheFocusOnlyWhereTheyAreNotTyping) {
         focusKey move;
     };
     const Case cases[] = {
-        {{kTab, false, false, false, keyFocus::window}, focusKey::next},
-        {{kTab, false, true, false, keyFocus::window}, focusKey::previous},
+        {{kTab, false, false, false, keyFocus{}}, focusKey::next},
+        {{kTab, false, true, false, keyFocus{}}, focusKey::previous},
         // Tab leaves an edit box too, to the next stop.
-        {{kTab, false, false, false, keyFocus::portBox}, focusKey::next},
-        {{kTab, false, true, false, keyFocus::quotaLimitBox}, focusKey::previous},
-        {{kTab, true, false, false, keyFocus::window}, focusKey::none},  // Ctrl+Tab: the next page
-        {{kUp, false, false, false, keyFocus::window}, focusKey::up},
-        {{kDown, false, false, false, keyFocus::window}, focusKey::down},
-        {{kSpace, false, false, false, keyFocus::window}, focusKey::press},
-        {{kReturn, false, false, false, keyFocus::window}, focusKey::press},
+        {{kTab, false, false, false, EditBox::port}, focusKey::next},
+        {{kTab, false, true, false, EditBox::quotaLimit}, focusKey::previous},
+        {{kTab, true, false, false, keyFocus{}}, focusKey::none},  // Ctrl+Tab: the next page
+        {{kUp, false, false, false, keyFocus{}}, focusKey::up},
+        {{kDown, false, false, false, keyFocus{}}, focusKey::down},
+        {{kSpace, false, false, false, keyFocus{}}, focusKey::press},
+        {{kReturn, false, false, false, keyFocus{}}, focusKey::press},
         // In an edit box Space types and Enter runs the box's own command.
-        {{kSpace, false, false, false, keyFocus::targetBox}, focusKey::none},
-        {{kReturn, false, false, false, keyFocus::targetBox}, focusKey::none},
-        {{kDown, false, false, false, keyFocus::portBox}, focusKey::none},
-        {{'A', false, false, false, keyFocus::window}, focusKey::none},
-        {{kDown, false, false, true, keyFocus::window}, focusKey::none},
+        {{kSpace, false, false, false, EditBox::target}, focusKey::none},
+        {{kReturn, false, false, false, EditBox::target}, focusKey::none},
+        {{kDown, false, false, false, EditBox::port}, focusKey::none},
+        {{'A', false, false, false, keyFocus{}}, focusKey::none},
+        {{kDown, false, false, true, keyFocus{}}, focusKey::none},
     };
-    for (const Case& c : cases) EXPECT_EQ(focusKeyOf(c.key), c.move) << c.key.key << " " << int(c.key.focus);
+    for (const Case& c : cases) EXPECT_EQ(focusKeyOf(c.key), c.move) << c.key.key << " " << (c.key.focus ? int(*c.key.focus) : -1);
 }
 
 }  // namespace

@@ -256,7 +256,7 @@ TEST(QuotaForm, InPlaceOfTheChartsWithItsBoxesClearOfEveryText) {
         EXPECT_EQ(f.pageTargets(), (std::vector<std::string>{"quota:open", "quota:adapter:", "quota:adapter:Wi-Fi",
                                                              "quota:save", "quota:close", "adapter:"}));
         std::vector<drawCall> placed;  // the boxes and the form's targets
-        for (const pixelRect& b : {kQuotaLimitBoxRect, kQuotaStartDayBoxRect}) {
+        for (const pixelRect& b : {quotaLimitBoxRect(pageRect(s.W, s.H)), quotaStartDayBoxRect(pageRect(s.W, s.H))}) {
             drawCall c;
             c.x = b.x, c.y = b.y, c.w = b.w, c.h = b.h;
             placed.push_back(c);

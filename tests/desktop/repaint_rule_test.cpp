@@ -3,13 +3,32 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 
 #include "desktop/commands.hpp"
 #include "desktop/frame.hpp"
 
 namespace vuko {
 namespace {
+
+// A watch whose rounds the test counts up.
+class CountedRounds final : public QualityMonitor {
+public:
+    quality::QualityView view() const override { return {}; }
+    quality::QualityStore store() const override { return {}; }
+    uint64_t changes() const override { return rounds_; }
+    Status save() override { return Status::success(); }
+    std::string loadNotice() const override { return {}; }
+    Status saveBeforeSessionEnd(std::chrono::milliseconds) override { return Status::success(); }
+    Status finish() override { return Status::success(); }
+    // The page holds the watch as const, as the program's pages do.
+    void round() const { ++rounds_; }
+
+private:
+    mutable uint64_t rounds_ = 0;
+};
 
 struct Change {
     const char* what;
@@ -29,6 +48,11 @@ TEST(RepaintRule, OnlyAChangeToWhatThePageShowsPaintsAgain) {
         {"nothing", [](DesktopState&, App&, int32_t&, int32_t&) {}, {}},
         {"a monitor pass", [](DesktopState&, App& app, int32_t&, int32_t&) { app.liveChanged(); },
          {0, 1, tabIndex(Tab::usage)}},
+        {"a probe round",
+         [](DesktopState& ui, App&, int32_t&, int32_t&) {
+             static_cast<const CountedRounds&>(*ui.qualityMonitor).round();
+         },
+         {tabIndex(Tab::quality)}},
         {"an audit started, failed or saved", [](DesktopState&, App& app, int32_t&, int32_t&) { app.changed(); },
          everyPage()},
         {"a network test's output", [](DesktopState& ui, App&, int32_t&, int32_t&) { finishNetworkTest(ui, "ok"); },
@@ -45,6 +69,7 @@ TEST(RepaintRule, OnlyAChangeToWhatThePageShowsPaintsAgain) {
             DesktopState ui;
             App app("unused");
             ui.activeTab = *tabAt(tab);
+            ui.qualityMonitor = std::make_shared<CountedRounds>();
             int32_t W = 1230, H = 805;
             RepaintRule rule;
             EXPECT_TRUE(rule.due(frameInputs(ui, app, W, H))) << "nothing painted yet";

@@ -222,7 +222,7 @@ TEST(GraphBars, RowLimits) {
         recordingPainter p;
         DesktopState ui;
         onTab(ui, 0);
-        graphBars(p, ui, 589, 286, 153, c.h, seven);
+        graphBars(p, ui, 589, 286, 153, c.h, seven, AdapterSelection::hidden);
         const std::vector<uiTarget> rows = targetsOf(ui);
         EXPECT_EQ(rows.size(), c.rows) << c.h;
         for (size_t i = 0; i < rows.size(); ++i) {
@@ -237,7 +237,7 @@ TEST(GraphBars, SkipsUnnamedAdaptersButCountsThemInTheTotal) {
     recordingPainter p;
     DesktopState ui;
         onTab(ui, 1);
-    graphBars(p, ui, 0, 0, 339, 400, {named("", 6, 0), named("Ethernet", 3, 1)});
+    graphBars(p, ui, 0, 0, 339, 400, {named("", 6, 0), named("Ethernet", 3, 1)}, AdapterSelection::hidden);
     EXPECT_EQ(names(ui), std::vector<std::string>{"adapter:Ethernet"});
     const drawCall name = p.texts("Ethernet").at(0);
     EXPECT_EQ(name.y, 58);
@@ -253,7 +253,7 @@ TEST(GraphBars, ANarrowCardSaysItsTitleShorterInsteadOfCuttingIt) {
         recordingPainter p;
         DesktopState ui;
         onTab(ui, 0);
-        graphBars(p, ui, 0, 0, w, 400, {named("Ethernet", 3, 1)});
+        graphBars(p, ui, 0, 0, w, 400, {named("Ethernet", 3, 1)}, AdapterSelection::hidden);
         const std::vector<drawCall> title = p.textsStarting(w == 339 ? "Adaptör trafik payı" : "Trafik payı");
         ASSERT_EQ(title.size(), 1u) << w;
         EXPECT_TRUE(title[0].whole) << w;
@@ -265,7 +265,7 @@ TEST(GraphBars, ZeroTotalGivesEmptyTracks) {
     recordingPainter p;
     DesktopState ui;
         onTab(ui, 0);
-    graphBars(p, ui, 0, 0, 300, 400, {named("A", 0, 0), named("B", 0, 0)});
+    graphBars(p, ui, 0, 0, 300, 400, {named("A", 0, 0), named("B", 0, 0)}, AdapterSelection::hidden);
     EXPECT_EQ(p.texts("0.00 Mbps").size(), 2u);
     for (const drawCall& r : p.of(drawKind::round)) EXPECT_NE(r.colour, normalPalette().accent);
 }
@@ -275,24 +275,24 @@ TEST(GraphBars, NoNamedAdapterShowsTheWaitingText) {
         recordingPainter p;
         DesktopState ui;
         onTab(ui, 0);
-        graphBars(p, ui, 10, 20, 300, 200, list);
+        graphBars(p, ui, 10, 20, 300, 200, list, AdapterSelection::hidden);
         const drawCall t = p.texts("Windows adaptör bilgileri toplanıyor…").at(0);
         EXPECT_EQ((std::array{t.x, t.y, t.w, t.h}), (std::array{27, 85, 265, 55}));
         EXPECT_TRUE(targetsOf(ui).empty());
     }
 }
 
-TEST(GraphBars, HighlightsTheSelectedRowOnTheTrafficTabOnly) {
-    for (int64_t tab : {0, 1}) {
+TEST(GraphBars, HighlightsTheSelectedRowOnlyWhereTheSelectionShows) {
+    for (const AdapterSelection selection : {AdapterSelection::hidden, AdapterSelection::shown}) {
         recordingPainter p;
         DesktopState ui;
-        onTab(ui, tab, "Wi-Fi");
-        graphBars(p, ui, 0, 0, 300, 400, {named("Ethernet", 1, 0), named("Wi-Fi", 1, 0)});
+        onTab(ui, 1, "Wi-Fi");
+        graphBars(p, ui, 0, 0, 300, 400, {named("Ethernet", 1, 0), named("Wi-Fi", 1, 0)}, selection);
         const auto rounds = p.of(drawKind::round);
         const auto highlight = std::find_if(rounds.begin(), rounds.end(), [](const drawCall& c) {
             return c.colour == normalPalette().highlight;
         });
-        EXPECT_EQ(highlight != rounds.end(), tab == 1);
+        EXPECT_EQ(highlight != rounds.end(), selection == AdapterSelection::shown);
         if (highlight != rounds.end()) {
             EXPECT_EQ((std::array{highlight->x, highlight->y, highlight->w, highlight->h}),
                       (std::array{9, 58 + 69 - 3, 282, 62}));

@@ -53,7 +53,7 @@ TEST(DashboardWindow, APartialRepaintAfterAChangeDrawsTheWholeNewFrame) {
     // two captures.
     const auto boxesMade = [&ui] {
         std::lock_guard lock(ui.uiMu);
-        return ui.targetEdit != 0 && ui.quotaForm.startDayEdit != 0;
+        return ui.editBoxes.of(EditBox::target) != 0 && ui.editBoxes.of(EditBox::quotaStartDay) != 0;
     };
     for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
          !boxesMade() && std::chrono::steady_clock::now() < deadline;)
