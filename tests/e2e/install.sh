@@ -33,7 +33,8 @@ run_answering "$VUKO_EXE" --install "Kurulum tamamlandı"
 cmp -s "$VUKO_EXE" "$installed" || fail "the installed file is missing or differs"
 [ -f "$shortcut" ] || fail "no Start-menu shortcut"
 # Exported as a .reg file (UTF-16), which keeps every character exactly.
-wine reg export "$key" "$(winepath -w "$E2E_DIR/entry.reg")" /y >/dev/null 2>&1 || fail "no uninstall entry"
+wine reg export "$key" "$(winepath -w "$E2E_DIR/entry.reg")" /y >"$E2E_DIR/reg.log" 2>&1 ||
+  fail "no uninstall entry (reg export: $(tr -d '\r' <"$E2E_DIR/reg.log"))"
 entry=$(iconv -f UTF-16LE -t UTF-8 "$E2E_DIR/entry.reg" | tr -d '\r')
 installed_win="C:\\Bob's Files\\Vuko Ruzedivoru\\Ag ve Rurozi Zirazu\\Vuko_Virivizude_Ag_ve_Rurozi_Zirazu.exe"
 expect_value() {
