@@ -19,24 +19,18 @@
 
 namespace vuko {
 
-namespace {
-
-windowHandle editBox(windowHandle DesktopState::*box) {
-    DesktopState& ui = desktopState();
-    std::lock_guard lock(ui.uiMu);
-    return ui.*box;
+windowHandle WindowServices::editBox(windowHandle DesktopState::*box) {
+    std::lock_guard lock(ui_.uiMu);
+    return ui_.*box;
 }
 
-windowHandle quotaBox(windowHandle QuotaFormState::*box) {
-    DesktopState& ui = desktopState();
-    std::lock_guard lock(ui.uiMu);
-    return ui.quotaForm.*box;
+windowHandle WindowServices::quotaBox(windowHandle QuotaFormState::*box) {
+    std::lock_guard lock(ui_.uiMu);
+    return ui_.quotaForm.*box;
 }
 
-}  // namespace
-
-void WindowServices::paintSoon() { vuko::paintSoon(); }
-void WindowServices::controlsVisibility() { vuko::controlsVisibility(); }
+void WindowServices::paintSoon() { vuko::paintSoon(ui_); }
+void WindowServices::controlsVisibility() { vuko::controlsVisibility(ui_); }
 std::string WindowServices::targetText() { return textControl(editBox(&DesktopState::targetEdit)); }
 std::string WindowServices::portText() { return textControl(editBox(&DesktopState::portEdit)); }
 std::string WindowServices::quotaLimitText() { return textControl(quotaBox(&QuotaFormState::limitEdit)); }
@@ -58,9 +52,8 @@ Status WindowServices::saveSettings(const Config& cfg) { return saveJSON(setting
 Result<std::string> WindowServices::saveQualityReport(quality::ReportPeriod period) {
     std::shared_ptr<const QualityMonitor> monitor;
     {
-        DesktopState& ui = desktopState();
-        std::lock_guard lock(ui.uiMu);
-        monitor = ui.qualityMonitor;
+        std::lock_guard lock(ui_.uiMu);
+        monitor = ui_.qualityMonitor;
     }
     if (!monitor) return Error{"bağlantı kalitesi izlenmiyor"};
     const quality::QualityView view = monitor->view();
@@ -85,21 +78,22 @@ void WindowServices::openFolder(const std::string& path) { openExplorer(path); }
 void WindowServices::message(std::string_view title, std::string_view text) { nativeMessage(title, text); }
 
 void WindowServices::startNetworkTest(NetworkTestKind kind, std::string target, int64_t port) {
-    vuko::startNetworkTest(std::string(networkTestName(kind)), std::move(target), port, [](std::string output) {
-        finishNetworkTest(desktopState(), std::move(output));
-        vuko::paintSoon();
+    DesktopState& ui = ui_;
+    vuko::startNetworkTest(std::string(networkTestName(kind)), std::move(target), port, [&ui](std::string output) {
+        finishNetworkTest(ui, std::move(output));
+        vuko::paintSoon(ui);
     });
 }
 
 Status WindowServices::copyText(const std::string& text) {
-    return copyToClipboard(mainWindowOf(desktopState()), text);
+    return copyToClipboard(mainWindowOf(ui_), text);
 }
 
-void WindowServices::readConnections() { readConnectionsSoon(); }
+void WindowServices::readConnections() { readConnectionsSoon(ui_); }
 
 void WindowServices::hideWindow() {
     // As closing does; without the tray icon the window stays.
-    if (trayReady()) ShowWindow(mainWindowOf(desktopState()), SW_HIDE);
+    if (tray_.ready()) ShowWindow(mainWindowOf(ui_), SW_HIDE);
 }
 
 }  // namespace vuko

@@ -4,13 +4,15 @@
 #pragma once
 
 #include "core/app.hpp"
+#include "desktop/desktop_state.hpp"
 #include "desktop/ui_services.hpp"
+#include "tray/tray_windows.hpp"
 
 namespace vuko {
 
 class WindowServices final : public UiServices {
 public:
-    explicit WindowServices(App& app) : app_(app) {}
+    WindowServices(App& app, DesktopState& ui, Tray& tray) : app_(app), ui_(ui), tray_(tray) {}
 
     void paintSoon() override;
     void controlsVisibility() override;
@@ -33,7 +35,12 @@ public:
     void hideWindow() override;
 
 private:
+    windowHandle editBox(windowHandle DesktopState::*box);
+    windowHandle quotaBox(windowHandle QuotaFormState::*box);
+
     App& app_;
+    DesktopState& ui_;
+    Tray& tray_;
 };
 
 }  // namespace vuko

@@ -4,11 +4,6 @@
 
 namespace vuko {
 
-DesktopState& desktopState() {
-    static DesktopState state;
-    return state;
-}
-
 void setStatus(DesktopState& ui, std::string text) {
     std::lock_guard lock(ui.uiMu);
     ui.statusText = std::move(text);

@@ -39,52 +39,64 @@ constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL;
 // Logical character height of the edit boxes' text, as the page's labels.
 constexpr int64_t kEditFontSize = 13;
 
-App& shownApp() { return *desktopState().desktopApp; }
-
-// Set once by runDesktop before the window exists; used on its thread.
-DesktopLinks& links() {
-    static DesktopLinks l;
-    return l;
-}
-
-bool trayShown() { return links().trayShown && links().trayShown(); }
-
-UiServices& services() { return *links().services; }
-
-// The window's thread only.
-AccessibleRoot& accessibleRoot() {
-    static AccessibleRoot root;
-    return root;
-}
-
-// What the last frame told screen readers; the window's thread only.
-toldFrame& told() {
-    static toldFrame frame;
-    return frame;
-}
-
-void run(const Command& command) { handleUi(command, desktopState(), shownApp(), services()); }
-
-// Used on the window's thread only.
-RepaintRule& repaintRule() {
-    static RepaintRule rule;
-    return rule;
-}
-
-FrameInputs currentInputs(HWND window) {
-    RECT r{};
-    GetClientRect(window, &r);
-    DesktopState& ui = desktopState();
-    std::lock_guard lock(ui.uiMu);
-    return frameInputs(ui, shownApp(), r.right, r.bottom);
-}
-
-struct editBoxes {
-    HWND target, port, quotaLimit, quotaStartDay;
+struct PaintSession {
+    HWND window;
+    PAINTSTRUCT ps{};
+    HDC dc;
+    explicit PaintSession(HWND w) : window(w), dc(BeginPaint(w, &ps)) {}
+    ~PaintSession() { EndPaint(window, &ps); }
 };
 
-editBoxes currentEditBoxes() {
-    DesktopState& ui = desktopState();
+keyFocus focusOf(HWND focused, const DashboardWindow::editBoxes& boxes) {
+    return focused == boxes.target          ? keyFocus::targetBox
+           : focused == boxes.port          ? keyFocus::portBox
+           : focused == boxes.quotaLimit    ? keyFocus::quotaLimitBox
+           : focused == boxes.quotaStartDay ? keyFocus::quotaStartDayBox
+                                            : keyFocus::window;
+}
+
+std::optional<EditBox> boxOf(keyFocus focus) {
+    switch (focus) {
+        case keyFocus::targetBox: return EditBox::target;
+        case keyFocus::portBox: return EditBox::port;
+        case keyFocus::quotaLimitBox: return EditBox::quotaLimit;
+        case keyFocus::quotaStartDayBox: return EditBox::quotaStartDay;
+        case keyFocus::window: break;
+    }
+    return std::nullopt;
+}
+
+// The first place of the window: the preferred rectangle when the monitor's
+// work area has room for it, otherwise fitted into the work area.
+void placeWindow(HWND window, int32_t dpi) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    const RECT& w = monitor.rcWork;
+    const pixelRect r = firstWindowRect({w.left, w.top, w.right - w.left, w.bottom - w.top}, dpi,
+                                        windowFrame(WS_OVERLAPPEDWINDOW, kLogicalDpi),
+                                        windowFrame(WS_OVERLAPPEDWINDOW, dpi),
+                                        {kMinClientWidth, kMinClientHeight});
+    SetWindowPos(window, nullptr, r.x, r.y, r.w, r.h, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HWND createEdit(HWND parent, HMODULE module, const wchar_t* text, const pixelRect& r) {
+    return CreateWindowExW(0, L"EDIT", text, kEditStyle, r.x, r.y, r.w, r.h, parent, nullptr,
+                           module, nullptr);
+}
+
+}  // namespace
+
+FrameInputs DashboardWindow::currentInputs(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    DesktopState& ui = ui_;
+    std::lock_guard lock(ui.uiMu);
+    return frameInputs(ui, app_, r.right, r.bottom);
+}
+
+DashboardWindow::editBoxes DashboardWindow::currentEditBoxes() {
+    DesktopState& ui = ui_;
     std::lock_guard lock(ui.uiMu);
     return {asWindow(ui.targetEdit), asWindow(ui.portEdit), asWindow(ui.quotaForm.limitEdit),
             asWindow(ui.quotaForm.startDayEdit)};
@@ -92,41 +104,40 @@ editBoxes currentEditBoxes() {
 
 // The traffic-history step of every timer message and every pass, then a
 // paint only when the frame on screen is no longer current.
-void onRefresh(HWND window) {
-    DesktopState& ui = desktopState();
+void DashboardWindow::onRefresh(HWND window) {
+    DesktopState& ui = ui_;
     Live live;
     {
-        std::shared_lock lock(shownApp().mu);
-        live = shownApp().live;
+        std::shared_lock lock(app_.mu);
+        live = app_.live;
     }
     {
         std::lock_guard lock(ui.uiMu);
         appendTrafficSample(ui.trafficHistory, ui.lastTrafficAt, live);
     }
     // A window not on the screen is painted when it is shown again.
-    if (desktopShown() && repaintRule().due(currentInputs(window))) InvalidateRect(window, nullptr, FALSE);
+    if (desktopShown(ui_) && repaintRule_.due(currentInputs(window))) InvalidateRect(window, nullptr, FALSE);
 }
 
-Tab shownTab() {
-    DesktopState& ui = desktopState();
+Tab DashboardWindow::shownTab() {
+    DesktopState& ui = ui_;
     std::lock_guard lock(ui.uiMu);
     return ui.activeTab;
 }
 
 // The connections are read every 2 seconds, and only while their page is
 // on the screen.
-void readConnectionsWhileShown() {
-    if (shownTab() == Tab::connections && desktopShown()) readConnectionsSoon();
+void DashboardWindow::readConnectionsWhileShown() {
+    if (shownTab() == Tab::connections && desktopShown(ui_)) readConnectionsSoon(ui_);
 }
 
-void onMouseWheel(int32_t delta) {
+void DashboardWindow::onMouseWheel(int32_t delta) {
     if (shownTab() != Tab::connections) return;
-    static int32_t pending = 0;  // the window's thread only
-    if (const std::optional<Command> command = wheelCommand(pending, delta)) run(*command);
+    if (const std::optional<Command> command = wheelCommand(wheelPending_, delta)) runCommand(*command);
 }
 
-void onLeftButtonUp(LPARAM lParam) {
-    DesktopState& ui = desktopState();
+void DashboardWindow::onLeftButtonUp(LPARAM lParam) {
+    DesktopState& ui = ui_;
     std::optional<Command> command;
     {
         std::lock_guard lock(ui.uiMu);
@@ -141,38 +152,30 @@ void onLeftButtonUp(LPARAM lParam) {
             focusOn(ui.focus, *target);
         }
     }
-    if (command) run(*command);
+    if (command) runCommand(*command);
 }
 
 // Default actions asked for by screen readers, in the order asked.
-void runPendingCommands() {
-    DesktopState& ui = desktopState();
+void DashboardWindow::runPendingCommands() {
+    DesktopState& ui = ui_;
     std::vector<Command> commands;
     {
         std::lock_guard lock(ui.uiMu);
         commands.swap(ui.pendingCommands);
     }
-    for (const Command& command : commands) run(command);
+    for (const Command& command : commands) runCommand(command);
 }
-
-struct PaintSession {
-    HWND window;
-    PAINTSTRUCT ps{};
-    HDC dc;
-    explicit PaintSession(HWND w) : window(w), dc(BeginPaint(w, &ps)) {}
-    ~PaintSession() { EndPaint(window, &ps); }
-};
 
 // One frame painted off-screen and copied in one step, so the window never
 // shows a half-painted frame. The bitmap has the client area's physical
 // size; the frame is laid out in the logical size that covers it.
-void windowPaint(HWND window) {
+void DashboardWindow::windowPaint(HWND window) {
     // BeginPaint clips to the update region. A frame whose inputs changed
     // is drawn whole, or the rest of the window would keep the old frame
     // while the rule counts it as painted.
-    if (repaintRule().due(currentInputs(window))) InvalidateRect(window, nullptr, FALSE);
+    if (repaintRule_.due(currentInputs(window))) InvalidateRect(window, nullptr, FALSE);
     PaintSession session(window);
-    DesktopState& ui = desktopState();
+    DesktopState& ui = ui_;
     int32_t dpi;
     {
         std::lock_guard lock(ui.uiMu);
@@ -186,11 +189,10 @@ void windowPaint(HWND window) {
     HDC mem = CreateCompatibleDC(session.dc);
     HBITMAP bitmap = CreateCompatibleBitmap(session.dc, physicalW, physicalH);
     HGDIOBJ oldBitmap = SelectObject(mem, bitmap);
-    const iconHandle headerIcon = asIconHandle(programIcon(scale.length(kHeaderIconSize)));
+    const iconHandle headerIcon = asIconHandle(icons_.at(scale.length(kHeaderIconSize)));
     std::vector<accessibleEvent> events;
     {
-        static FontCache fonts;  // the window's thread only
-        gdiPainter p(mem, dpi, &fonts);
+        gdiPainter p(mem, dpi, &fonts_);
         {
             std::lock_guard lock(ui.uiMu);
             const Palette palette = ui.palette();
@@ -198,9 +200,9 @@ void windowPaint(HWND window) {
             ui.clientWidth = W;
             // Taken before the state is read: a change while painting is
             // seen by the next refresh.
-            repaintRule().painted(frameInputs(ui, shownApp(), physicalW, physicalH));
-            drawScreen(p, W, H, ui, shownApp(), headerIcon);
-            events = accessibleEvents(told(), ui.elements, resolveFocus(ui.focus, ui.elements));
+            repaintRule_.painted(frameInputs(ui, app_, physicalW, physicalH));
+            drawScreen(p, W, H, ui, app_, headerIcon);
+            events = accessibleEvents(told_, ui.elements, resolveFocus(ui.focus, ui.elements));
         }
         p.cleanup();
     }
@@ -211,62 +213,30 @@ void windowPaint(HWND window) {
     notifyAccessibleEvents(window, events);
 }
 
-// The edit boxes' font: the dashboard's UI font at the window's DPI, made
-// again when the DPI changes and never shared between two DPIs.
-class editBoxFont {
-public:
-    editBoxFont() = default;
-    editBoxFont(const editBoxFont&) = delete;
-    editBoxFont& operator=(const editBoxFont&) = delete;
-    ~editBoxFont() {
-        if (font_) DeleteObject(font_);
-    }
-
-    void apply(int32_t dpi, std::initializer_list<HWND> boxes) {
-        if (font_ && dpi == dpi_) return;
-        const HFONT font = createUiFont(dpiScale(dpi).length(kEditFontSize), false);
-        if (!font) return;
-        for (const HWND box : boxes)
-            if (box) SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-        if (font_) DeleteObject(font_);
-        font_ = font;
-        dpi_ = dpi;
-    }
-
-private:
-    HFONT font_ = nullptr;
-    int32_t dpi_ = 0;
-};
-
-editBoxFont& editFont() {
-    static editBoxFont font;
-    return font;
-}
-
 // The window moved to a monitor of another DPI (or the user changed the
 // scale): take the size Windows suggests and lay everything out again.
-void onDpiChanged(HWND window, WPARAM wParam, LPARAM lParam) {
+void DashboardWindow::onDpiChanged(HWND window, WPARAM wParam, LPARAM lParam) {
     const int32_t dpi = LOWORD(wParam);
-    DesktopState& ui = desktopState();
+    DesktopState& ui = ui_;
     {
         std::lock_guard lock(ui.uiMu);
         ui.dpi = dpi > 0 ? dpi : kLogicalDpi;
     }
     const editBoxes boxes = currentEditBoxes();
-    editFont().apply(dpi, {boxes.target, boxes.port, boxes.quotaLimit, boxes.quotaStartDay});
+    editFont_.apply(dpi, {boxes.target, boxes.port, boxes.quotaLimit, boxes.quotaStartDay});
     const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
     if (suggested)
         SetWindowPos(window, nullptr, suggested->left, suggested->top,
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-    controlsVisibility();
-    paintSoon();
+    controlsVisibility(ui_);
+    paintSoon(ui_);
 }
 
 // The keyboard focus follows the stop: an edit box gets it itself, any
 // other stop leaves it with the window.
-void giveKeyboardFocus(HWND window) {
-    DesktopState& ui = desktopState();
+void DashboardWindow::giveKeyboardFocus(HWND window) {
+    DesktopState& ui = ui_;
     std::optional<EditBox> box;
     {
         // By its key: a box on a page not painted yet has no element.
@@ -288,31 +258,12 @@ void giveKeyboardFocus(HWND window) {
     if (target && GetFocus() != target) SetFocus(target);
 }
 
-keyFocus focusOf(HWND focused, const editBoxes& boxes) {
-    return focused == boxes.target          ? keyFocus::targetBox
-           : focused == boxes.port          ? keyFocus::portBox
-           : focused == boxes.quotaLimit    ? keyFocus::quotaLimitBox
-           : focused == boxes.quotaStartDay ? keyFocus::quotaStartDayBox
-                                            : keyFocus::window;
-}
-
-std::optional<EditBox> boxOf(keyFocus focus) {
-    switch (focus) {
-        case keyFocus::targetBox: return EditBox::target;
-        case keyFocus::portBox: return EditBox::port;
-        case keyFocus::quotaLimitBox: return EditBox::quotaLimit;
-        case keyFocus::quotaStartDayBox: return EditBox::quotaStartDay;
-        case keyFocus::window: break;
-    }
-    return std::nullopt;
-}
-
 // The dashboard's keys, looked at before the focused window (the dashboard
 // or one of its edit boxes) gets them. True when the key was used.
-bool dashboardKey(HWND window, const MSG& msg) {
+bool DashboardWindow::dashboardKey(HWND window, const MSG& msg) {
     if (msg.message != WM_KEYDOWN || (msg.hwnd != window && !IsChild(window, msg.hwnd)))
         return false;
-    DesktopState& ui = desktopState();
+    DesktopState& ui = ui_;
     Tab tab;
     bool quotaFormShown;
     {
@@ -328,7 +279,7 @@ bool dashboardKey(HWND window, const MSG& msg) {
     k.focus = focusOf(msg.hwnd, currentEditBoxes());
     k.quotaFormShown = quotaFormShown;
     if (const std::optional<Command> command = keyCommand(k, tab)) {
-        run(*command);
+        runCommand(*command);
         if (*command == Command{SelectTab{Tab::networkTests}}) {
             // Ready for typing a new target over the old one.
             {
@@ -352,34 +303,30 @@ bool dashboardKey(HWND window, const MSG& msg) {
     }
     // The edit boxes show their focus from now on too, as Windows does.
     if (firstUse) SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-    if (command) run(*command);
+    if (command) runCommand(*command);
     giveKeyboardFocus(window);
-    paintSoon();
+    paintSoon(ui_);
     return true;
 }
 
-// The first place of the window: the preferred rectangle when the monitor's
-// work area has room for it, otherwise fitted into the work area.
-void placeWindow(HWND window, int32_t dpi) {
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return;
-    const RECT& w = monitor.rcWork;
-    const pixelRect r = firstWindowRect({w.left, w.top, w.right - w.left, w.bottom - w.top}, dpi,
-                                        windowFrame(WS_OVERLAPPEDWINDOW, kLogicalDpi),
-                                        windowFrame(WS_OVERLAPPEDWINDOW, dpi),
-                                        {kMinClientWidth, kMinClientHeight});
-    SetWindowPos(window, nullptr, r.x, r.y, r.w, r.h, SWP_NOZORDER | SWP_NOACTIVATE);
+LRESULT CALLBACK DashboardWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    if (auto* dashboard = reinterpret_cast<DashboardWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
+        return dashboard->handle(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK desktopProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT DashboardWindow::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_DESTROY:
-            accessibleRoot().windowGone();
+            accessible_.windowGone();
             PostQuitMessage(0);
             return 0;
         case WM_GETOBJECT:
-            if (const LRESULT object = accessibleRoot().answer(window, desktopState(), kRunCommandsMessage, wParam,
+            if (const LRESULT object = accessible_.answer(window, ui_, kRunCommandsMessage, wParam,
                                                                lParam))
                 return object;
             return DefWindowProcW(window, message, wParam, lParam);
@@ -389,23 +336,22 @@ LRESULT CALLBACK desktopProcedure(HWND window, UINT message, WPARAM wParam, LPAR
         case kShowRequestMessage:
             // Once ended, the instance is only saving: the new start waits
             // for it to go instead of raising a window about to close.
-            if (shownApp().done.isClosed()) return kShowAnswerEnding;
-            showDesktop();
+            if (app_.done.isClosed()) return kShowAnswerEnding;
+            showDesktop(ui_);
             return kShowAnswerShown;
         case WM_SETTINGCHANGE:
         case WM_SYSCOLORCHANGE:
-            if (readSystemColors(desktopState())) paintSoon();
+            if (readSystemColors(ui_)) paintSoon(ui_);
             return DefWindowProcW(window, message, wParam, lParam);
         case WM_SHOWWINDOW:
-            if (wParam && links().beforeShown) links().beforeShown();
+            if (wParam && links_.beforeShown) links_.beforeShown();
             return DefWindowProcW(window, message, wParam, lParam);
         case WM_SIZE: {
             // Restored from the taskbar: the first frame after a time minimized.
-            static bool minimized = false;
-            if (minimized && wParam != SIZE_MINIMIZED && links().beforeShown) links().beforeShown();
-            minimized = wParam == SIZE_MINIMIZED;
-            controlsVisibility();
-            paintSoon();
+            if (minimized_ && wParam != SIZE_MINIMIZED && links_.beforeShown) links_.beforeShown();
+            minimized_ = wParam == SIZE_MINIMIZED;
+            controlsVisibility(ui_);
+            paintSoon(ui_);
             return 0;
         }
         case WM_PAINT:
@@ -413,7 +359,7 @@ LRESULT CALLBACK desktopProcedure(HWND window, UINT message, WPARAM wParam, LPAR
             return 0;
         case WM_CLOSE:
             // Closing only hides: the program ends from the tray.
-            if (trayShown())
+            if (links_.trayShown && links_.trayShown())
                 ShowWindow(window, SW_HIDE);
             else
                 nativeMessage("Rurozi tepsisi",
@@ -442,29 +388,24 @@ LRESULT CALLBACK desktopProcedure(HWND window, UINT message, WPARAM wParam, LPAR
             return 0;
         case WM_QUERYENDSESSION:
         case WM_ENDSESSION:
-            return answerSessionEnd(shownApp(), message, wParam, "pencere");
+            return answerSessionEnd(app_, message, wParam, "pencere");
         default:
             return DefWindowProcW(window, message, wParam, lParam);
     }
 }
 
-HWND createEdit(HWND parent, HMODULE module, const wchar_t* text, const pixelRect& r) {
-    return CreateWindowExW(0, L"EDIT", text, kEditStyle, r.x, r.y, r.w, r.h, parent, nullptr,
-                           module, nullptr);
-}
-
 // The edit boxes come after the first frame: the first one loads the
 // common controls, which under Wine costs about a quarter of a bare
 // window's start, and the first page has no box.
-void createEditBoxes(HWND window, HMODULE module) {
-    DesktopState& ui = desktopState();
+void DashboardWindow::createEditBoxes(HWND window, HMODULE module) {
+    DesktopState& ui = ui_;
     const int32_t dpi = windowDpi(window);
     const dpiScale scale(dpi);
     HWND target = createEdit(window, module, L"1.1.1.1", scale.rect(258, 204, 400, 29));
     HWND port = createEdit(window, module, L"443", scale.rect(258, 263, 180, 26));
     HWND quotaLimit = createEdit(window, module, L"", scale.rect(kQuotaLimitBoxRect));
     HWND quotaStartDay = createEdit(window, module, L"", scale.rect(kQuotaStartDayBoxRect));
-    editFont().apply(dpi, {target, port, quotaLimit, quotaStartDay});
+    editFont_.apply(dpi, {target, port, quotaLimit, quotaStartDay});
     // The labels painted beside them.
     nameEditBox(target, "Test hedefi");
     nameEditBox(port, "Port (TCP testi için)");
@@ -477,23 +418,40 @@ void createEditBoxes(HWND window, HMODULE module) {
         ui.quotaForm.limitEdit = asWindowHandle(quotaLimit);
         ui.quotaForm.startDayEdit = asWindowHandle(quotaStartDay);
     }
-    controlsVisibility();
+    controlsVisibility(ui_);
 }
 
-}  // namespace
+EditBoxFont::~EditBoxFont() {
+    if (font_) DeleteObject(font_);
+}
 
-void runDesktop(App& app, bool background, DesktopLinks desktopLinks) {
+void EditBoxFont::apply(int32_t dpi, std::initializer_list<HWND> boxes) {
+    if (font_ && dpi == dpi_) return;
+    const HFONT font = createUiFont(dpiScale(dpi).length(kEditFontSize), false);
+    if (!font) return;
+    for (const HWND box : boxes)
+        if (box) SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (font_) DeleteObject(font_);
+    font_ = font;
+    dpi_ = dpi;
+}
+
+DashboardWindow::DashboardWindow(App& app, ProgramIcons& icons) : app_(app), icons_(icons) {}
+
+void DashboardWindow::runCommand(const Command& command) { handleUi(command, ui_, app_, *links_.services); }
+
+void DashboardWindow::run(bool background, DesktopLinks desktopLinks) {
     // Screen readers' calls come to this thread, a single-threaded apartment.
     const HRESULT ole = OleInitialize(nullptr);
-    DesktopState& ui = desktopState();
-    ui.desktopApp = &app;
-    links() = std::move(desktopLinks);
+    DesktopState& ui = ui_;
+    App& app = app_;
+    links_ = std::move(desktopLinks);
     HMODULE module = GetModuleHandleW(nullptr);
-    HICON icon = programIcon(32);
+    HICON icon = icons_.at(32);
 
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = desktopProcedure;
+    wc.lpfnWndProc = procedure;
     wc.hInstance = module;
     wc.hIcon = icon;
     wc.hIconSm = icon;
@@ -504,7 +462,7 @@ void runDesktop(App& app, bool background, DesktopLinks desktopLinks) {
     HWND window = CreateWindowExW(0, kDesktopWindowClass,
                                   u16("Vuko Ruzedivoru Ağ ve Rurozi Zirazu").get(),
                                   WS_OVERLAPPEDWINDOW, 90, 70, 1230, 805, nullptr, nullptr, module,
-                                  nullptr);
+                                  this);
     if (!window) {
         nativeMessage("Uygulama hatası", "Masaüstü penceresi oluşturulamadı.");
         if (SUCCEEDED(ole)) OleUninitialize();
@@ -528,7 +486,7 @@ void runDesktop(App& app, bool background, DesktopLinks desktopLinks) {
         UpdateWindow(window);  // the first frame, painted now
     }
     createEditBoxes(window, module);
-    if (links().afterFirstFrame) links().afterFirstFrame();
+    if (links_.afterFirstFrame) links_.afterFirstFrame();
     // The waiter: the window goes when the user ends the program. Without
     // it, the loop looks at the signal itself; the 2-second timer wakes it.
     const bool waiter = startDetached([&app, window] {
