@@ -20,13 +20,13 @@
 
 namespace vuko {
 
-void WindowServices::paintSoon() { vuko::paintSoon(); }
-void WindowServices::controlsVisibility() { vuko::controlsVisibility(); }
-std::string WindowServices::editBoxText(EditBox box) { return vuko::editBoxText(desktopState(), box); }
+void WindowServices::paintSoon() { vuko::paintSoon(ui_); }
+void WindowServices::controlsVisibility() { vuko::controlsVisibility(ui_); }
+std::string WindowServices::editBoxText(EditBox box) { return vuko::editBoxText(ui_, box); }
 void WindowServices::setEditBoxText(EditBox box, std::string_view text) {
-    vuko::setEditBoxText(desktopState(), box, text);
+    vuko::setEditBoxText(ui_, box, text);
 }
-void WindowServices::focusEditBox(EditBox box) { vuko::focusEditBox(desktopState(), box); }
+void WindowServices::focusEditBox(EditBox box) { vuko::focusEditBox(ui_, box); }
 
 bool WindowServices::scan() { return vuko::scan(app_); }
 Status WindowServices::runElevated(std::string_view arguments) { return vuko::runElevated(arguments); }
@@ -35,9 +35,8 @@ Status WindowServices::saveSettings(const Config& cfg) { return saveJSON(setting
 Result<std::string> WindowServices::saveQualityReport(quality::ReportPeriod period) {
     std::shared_ptr<const QualityMonitor> monitor;
     {
-        DesktopState& ui = desktopState();
-        std::lock_guard lock(ui.uiMu);
-        monitor = ui.qualityMonitor;
+        std::lock_guard lock(ui_.uiMu);
+        monitor = ui_.qualityMonitor;
     }
     if (!monitor) return Error{"bağlantı kalitesi izlenmiyor"};
     const quality::QualityView view = monitor->view();
@@ -62,21 +61,22 @@ void WindowServices::openFolder(const std::string& path) { openExplorer(path); }
 void WindowServices::message(std::string_view title, std::string_view text) { nativeMessage(title, text); }
 
 void WindowServices::startNetworkTest(NetworkTestKind kind, std::string target, int64_t port) {
-    vuko::startNetworkTest(kind, std::move(target), port, [](std::string output) {
-        finishNetworkTest(desktopState(), std::move(output));
-        vuko::paintSoon();
+    DesktopState& ui = ui_;
+    vuko::startNetworkTest(kind, std::move(target), port, [&ui](std::string output) {
+        finishNetworkTest(ui, std::move(output));
+        vuko::paintSoon(ui);
     });
 }
 
 Status WindowServices::copyText(const std::string& text) {
-    return copyToClipboard(mainWindowOf(desktopState()), text);
+    return copyToClipboard(mainWindowOf(ui_), text);
 }
 
-void WindowServices::readConnections() { readConnectionsSoon(); }
+void WindowServices::readConnections() { readConnectionsSoon(ui_); }
 
 void WindowServices::hideWindow() {
     // As closing does; without the tray icon the window stays.
-    if (trayReady()) ShowWindow(mainWindowOf(desktopState()), SW_HIDE);
+    if (tray_.ready()) ShowWindow(mainWindowOf(ui_), SW_HIDE);
 }
 
 }  // namespace vuko

@@ -4,13 +4,15 @@
 #pragma once
 
 #include "core/app.hpp"
+#include "desktop/desktop_state.hpp"
 #include "desktop/ui_services.hpp"
+#include "tray/tray_windows.hpp"
 
 namespace vuko {
 
 class WindowServices final : public UiServices {
 public:
-    explicit WindowServices(App& app) : app_(app) {}
+    WindowServices(App& app, DesktopState& ui, Tray& tray) : app_(app), ui_(ui), tray_(tray) {}
 
     void paintSoon() override;
     void controlsVisibility() override;
@@ -32,6 +34,8 @@ public:
 
 private:
     App& app_;
+    DesktopState& ui_;
+    Tray& tray_;
 };
 
 }  // namespace vuko

@@ -38,32 +38,47 @@ bool notifyOn(App& app) {
 
 // After a probe round: only a page whose row counts the rounds is woken,
 // so no other page's window is woken every round.
-void refreshQualityPage() {
+void refreshQualityPage(DesktopState& ui) {
     {
-        DesktopState& ui = desktopState();
         std::lock_guard lock(ui.uiMu);
         if (!pageRow(ui.activeTab).live.probeRounds) return;
     }
-    refreshSoon();
+    refreshSoon(ui);
 }
+
+// What one instance's window and tray share. It lives as long as the
+// process, as App does: tasks still running when the window has gone keep
+// using it until the process ends.
+struct InstanceWindows {
+    explicit InstanceWindows(App& app) : dashboard(app, icons), tray(app, dashboard.state(), icons) {}
+    ProgramIcons icons;
+    DashboardWindow dashboard;
+    Tray tray;
+};
 
 class WindowsInstance final : public InstanceParts {
 public:
-    explicit WindowsInstance(std::shared_ptr<const QualityMonitor> quality) : quality_(std::move(quality)) {}
+    WindowsInstance(InstanceWindows& windows, std::shared_ptr<const QualityMonitor> quality)
+        : windows_(windows), quality_(std::move(quality)) {}
 
     void startMonitor(App& app) override {
         // The tip ends with the connection quality of the moment.
-        FiguresNotifier figures = [quality = quality_](const LiveFigures& live) {
+        Tray& tray = windows_.tray;
+        DesktopState& ui = windows_.dashboard.state();
+        FiguresNotifier figures = [quality = quality_, &tray](const LiveFigures& live) {
             LiveFigures withQuality = live;
             withQuality.qualityTip = quality::tipSuffix(quality->view());
-            showTrayFigures(withQuality);
+            tray.showFigures(withQuality);
         };
-        std::thread([&app, figures = std::move(figures)] {
-            monitor(app, MonitorHooks{notifyTray, figures, [] { refreshSoon(); }, [] { return desktopShown(); },
-                                      trayReady});
+        std::thread([&app, &tray, &ui, figures = std::move(figures)] {
+            monitor(app, MonitorHooks{[&tray](std::string_view title, std::string_view text) { tray.notify(title, text); },
+                                      figures, [&ui] { refreshSoon(ui); }, [&ui] { return desktopShown(ui); },
+                                      [&tray] { return tray.ready(); }});
         }).detach();
     }
-    void startTray(App& app) override { std::thread([&app] { vuko::startTray(app); }).detach(); }
+    void startTray(App&) override {
+        std::thread([&tray = windows_.tray] { tray.run(); }).detach();
+    }
     void startFirstAudit(App& app) override { (void)scan(app); }
     void startMetrics(App& app) override {
         MetricsPlan plan;
@@ -81,18 +96,21 @@ public:
                                                                 return exposition(f);
                                                             }});
         if (started) return;
-        setStatus(desktopState(), started.error().text);
-        paintSoon();
+        setStatus(windows_.dashboard.state(), started.error().text);
+        paintSoon(windows_.dashboard.state());
     }
     void runDesktop(App& app, bool background, std::function<void()> afterFirstFrame) override {
-        WindowServices services(app);
-        vuko::runDesktop(app, background,
-                         DesktopLinks{trayReady, std::move(afterFirstFrame),
-                                      [&app] { publishTcpCount(app, systemNativeNet().establishedTcp); }, &services});
+        Tray& tray = windows_.tray;
+        WindowServices services(app, windows_.dashboard.state(), tray);
+        windows_.dashboard.run(background,
+                               DesktopLinks{[&tray] { return tray.ready(); }, std::move(afterFirstFrame),
+                                            [&app] { publishTcpCount(app, systemNativeNet().establishedTcp); },
+                                            &services});
     }
-    void stopTray() override { vuko::stopTray(); }
+    void stopTray() override { windows_.tray.stop(); }
 
 private:
+    InstanceWindows& windows_;
     std::shared_ptr<const QualityMonitor> quality_;
 };
 
@@ -117,25 +135,27 @@ public:
         // The state lives as long as the process: tasks still running when
         // the window has gone keep using it until the process ends.
         App& app = *newApp().release();
+        InstanceWindows& windows = *new InstanceWindows(app);
+        Tray& tray = windows.tray;
+        DesktopState& ui = windows.dashboard.state();
         // As with the quota's keys: what could not be read is corrected and
         // written back before anything uses it.
         if (correctMetricsSettings(app.cfg) | quality::correctQualitySettings(app.cfg))
             (void)saveJSON(settingsPath(app), app.cfg);
         const std::shared_ptr<QualityMonitor> qualityMonitor = startQualityMonitor(
             quality::qualitySettings(app.cfg), app.base, app.done,
-            QualityHooks{[](const quality::Balloon& b) { notifyTray(b.title, b.text); },
-                         [&app] { return notifyOn(app) && trayReady(); }, refreshQualityPage,
+            QualityHooks{[&tray](const quality::Balloon& b) { tray.notify(b.title, b.text); },
+                         [&app, &tray] { return notifyOn(app) && tray.ready(); }, [&ui] { refreshQualityPage(ui); },
                          [](const std::string& text) { debugTrace(text); }});
         app.alsoSaveAtSessionEnd = [qualityMonitor](std::chrono::milliseconds wait) {
             const Status saved = qualityMonitor->saveBeforeSessionEnd(wait);
             return saved ? std::string("internet-quality.json kaydedildi") : saved.error().text;
         };
         {
-            DesktopState& ui = desktopState();
             std::lock_guard lock(ui.uiMu);
             ui.qualityMonitor = qualityMonitor;
         }
-        WindowsInstance parts(qualityMonitor);
+        WindowsInstance parts(windows, qualityMonitor);
         vuko::runInstance(app, background, parts);
         (void)qualityMonitor->finish();
     }

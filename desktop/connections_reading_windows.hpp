@@ -9,6 +9,6 @@ namespace vuko {
 // Starts a reading unless one is under way; its result lands in
 // ui.connections (a failure keeps the last good list) and the window is
 // asked to refresh.
-void readConnectionsSoon(DesktopState& ui = desktopState());
+void readConnectionsSoon(DesktopState& ui);
 
 }  // namespace vuko

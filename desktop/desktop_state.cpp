@@ -4,11 +4,6 @@
 
 namespace vuko {
 
-DesktopState& desktopState() {
-    static DesktopState state;
-    return state;
-}
-
 std::optional<EditBox> EditBoxWindows::boxOf(windowHandle window) const {
     if (window == 0) return std::nullopt;
     for (size_t i = 0; i < windows_.size(); ++i)

@@ -57,9 +57,6 @@ struct DesktopState {
     // Not re-entrant. Lock order: uiMu first, then the App's lock.
     std::mutex uiMu;
 
-    // Written once before the window exists, then read without uiMu.
-    App* desktopApp = nullptr;
-
     windowHandle mainWindow = 0;
     Tab activeTab = Tab::overview;
     std::string selectedAdapter;  // empty: all adapters
@@ -101,9 +98,6 @@ struct DesktopState {
     // The palette the next frame is painted with.
     Palette palette() const { return framePalette(highContrast, systemColors); }
 };
-
-// The one state of this process.
-DesktopState& desktopState();
 
 // The status banner's text, set under uiMu.
 void setStatus(DesktopState& ui, std::string text);

@@ -21,8 +21,8 @@ HICON iconCache::insertUnlessPresent(int32_t size, HICON icon) {
     return entries_.try_emplace(size, icon).first->second;
 }
 
-const iconLoader& systemIconLoader() {
-    static const iconLoader loader{
+iconLoader systemIconLoader() {
+    return iconLoader{
         [](HMODULE module, int32_t size) {
             return static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(kIconGroup), IMAGE_ICON,
                                                  size, size, LR_DEFAULTCOLOR));
@@ -30,7 +30,6 @@ const iconLoader& systemIconLoader() {
         [](HMODULE module) { return LoadIconW(module, MAKEINTRESOURCEW(kIconGroup)); },
         [](HICON icon) { DestroyIcon(icon); },
     };
-    return loader;
 }
 
 HICON loadProgramIcon(iconCache& cache, int32_t size, const iconLoader& loader) {
@@ -41,11 +40,6 @@ HICON loadProgramIcon(iconCache& cache, int32_t size, const iconLoader& loader) 
     const HICON winner = cache.insertUnlessPresent(size, icon);
     if (icon && icon != winner) loader.destroy(icon);
     return winner;
-}
-
-HICON programIcon(int32_t size) {
-    static iconCache cache;
-    return loadProgramIcon(cache, size, systemIconLoader());
 }
 
 }  // namespace vuko

@@ -1,5 +1,6 @@
 // The program's own icon at a requested size, loaded once per size and kept
-// for the whole process.
+// by the one who owns the cache (the program's entry, for as long as the
+// process runs).
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "core/win32_windows.hpp"
 #include "desktop/painter.hpp"
@@ -36,14 +38,23 @@ struct iconLoader {
     std::function<void(HICON icon)> destroy;
 };
 
-const iconLoader& systemIconLoader();
+iconLoader systemIconLoader();
 
 // One lookup-or-load against the given cache; a duplicate loaded by a thread
 // that lost the race is destroyed and the winner returned.
 HICON loadProgramIcon(iconCache& cache, int32_t size, const iconLoader& loader);
 
-// The process-wide entry point: 0 when the program file has no icon.
-HICON programIcon(int32_t size);
+// The program file's icons: 0 for a size when the file has none. Handed to
+// every window that shows them; the handles stay valid while it lives.
+class ProgramIcons {
+public:
+    explicit ProgramIcons(iconLoader loader = systemIconLoader()) : loader_(std::move(loader)) {}
+    HICON at(int32_t size) { return loadProgramIcon(cache_, size, loader_); }
+
+private:
+    iconCache cache_;
+    iconLoader loader_;
+};
 
 inline iconHandle asIconHandle(HICON icon) { return reinterpret_cast<iconHandle>(icon); }
 

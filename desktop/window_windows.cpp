@@ -36,84 +36,75 @@ constexpr UINT_PTR kTimerId = 1;
 // Logical character height of the edit boxes' text, as the page's labels.
 constexpr int64_t kEditFontSize = 13;
 
-App& shownApp() { return *desktopState().desktopApp; }
+struct PaintSession {
+    HWND window;
+    PAINTSTRUCT ps{};
+    HDC dc;
+    explicit PaintSession(HWND w) : window(w), dc(BeginPaint(w, &ps)) {}
+    ~PaintSession() { EndPaint(window, &ps); }
+};
 
-// Set once by runDesktop before the window exists; used on its thread.
-DesktopLinks& links() {
-    static DesktopLinks l;
-    return l;
+// The first place of the window: the preferred rectangle when the monitor's
+// work area has room for it, otherwise fitted into the work area.
+void placeWindow(HWND window, int32_t dpi) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    const RECT& w = monitor.rcWork;
+    const pixelRect r = firstWindowRect({w.left, w.top, w.right - w.left, w.bottom - w.top}, dpi,
+                                        windowFrame(WS_OVERLAPPEDWINDOW, kLogicalDpi),
+                                        windowFrame(WS_OVERLAPPEDWINDOW, dpi),
+                                        {kMinClientWidth, kMinClientHeight});
+    SetWindowPos(window, nullptr, r.x, r.y, r.w, r.h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool trayShown() { return links().trayShown && links().trayShown(); }
+}  // namespace
 
-UiServices& services() { return *links().services; }
-
-// The window's thread only.
-AccessibleRoot& accessibleRoot() {
-    static AccessibleRoot root;
-    return root;
-}
-
-// What the last frame told screen readers; the window's thread only.
-toldFrame& told() {
-    static toldFrame frame;
-    return frame;
-}
-
-void run(const Command& command) { handleUi(command, desktopState(), shownApp(), services()); }
-
-// Used on the window's thread only.
-RepaintRule& repaintRule() {
-    static RepaintRule rule;
-    return rule;
-}
-
-FrameInputs currentInputs(HWND window) {
+FrameInputs DashboardWindow::currentInputs(HWND window) {
     RECT r{};
     GetClientRect(window, &r);
-    DesktopState& ui = desktopState();
+    DesktopState& ui = ui_;
     std::lock_guard lock(ui.uiMu);
-    return frameInputs(ui, shownApp(), r.right, r.bottom);
+    return frameInputs(ui, app_, r.right, r.bottom);
 }
 
 // The traffic-history step of every timer message and every pass, then a
 // paint only when the frame on screen is no longer current.
-void onRefresh(HWND window) {
-    DesktopState& ui = desktopState();
+void DashboardWindow::onRefresh(HWND window) {
+    DesktopState& ui = ui_;
     Live live;
     {
-        std::shared_lock lock(shownApp().mu);
-        live = shownApp().live;
+        std::shared_lock lock(app_.mu);
+        live = app_.live;
     }
     {
         std::lock_guard lock(ui.uiMu);
         appendTrafficSample(ui.trafficHistory, ui.lastTrafficAt, live);
     }
     // A window not on the screen is painted when it is shown again.
-    if (desktopShown() && repaintRule().due(currentInputs(window))) InvalidateRect(window, nullptr, FALSE);
+    if (desktopShown(ui_) && repaintRule_.due(currentInputs(window))) InvalidateRect(window, nullptr, FALSE);
 }
 
-Tab shownTab() {
-    DesktopState& ui = desktopState();
+Tab DashboardWindow::shownTab() {
+    DesktopState& ui = ui_;
     std::lock_guard lock(ui.uiMu);
     return ui.activeTab;
 }
 
 // What the shown page does every 2 seconds, and only while it is on the
 // screen.
-void tickWhileShown() {
-    if (const auto tick = pageRow(shownTab()).tick; tick && desktopShown()) tick(services());
+void DashboardWindow::tickWhileShown() {
+    if (const auto tick = pageRow(shownTab()).tick; tick && desktopShown(ui_)) tick(*links_.services);
 }
 
-void onMouseWheel(int32_t delta) {
+void DashboardWindow::onMouseWheel(int32_t delta) {
     const auto wheel = pageRow(shownTab()).wheel;
     if (!wheel) return;
-    static int32_t pending = 0;  // the window's thread only
-    if (const std::optional<Command> command = wheel(pending, delta)) run(*command);
+    if (const std::optional<Command> command = wheel(wheelPending_, delta)) runCommand(*command);
 }
 
-void onLeftButtonUp(LPARAM lParam) {
-    DesktopState& ui = desktopState();
+void DashboardWindow::onLeftButtonUp(LPARAM lParam) {
+    DesktopState& ui = ui_;
     std::optional<Command> command;
     {
         std::lock_guard lock(ui.uiMu);
@@ -128,38 +119,30 @@ void onLeftButtonUp(LPARAM lParam) {
             focusOn(ui.focus, *target);
         }
     }
-    if (command) run(*command);
+    if (command) runCommand(*command);
 }
 
 // Default actions asked for by screen readers, in the order asked.
-void runPendingCommands() {
-    DesktopState& ui = desktopState();
+void DashboardWindow::runPendingCommands() {
+    DesktopState& ui = ui_;
     std::vector<Command> commands;
     {
         std::lock_guard lock(ui.uiMu);
         commands.swap(ui.pendingCommands);
     }
-    for (const Command& command : commands) run(command);
+    for (const Command& command : commands) runCommand(command);
 }
-
-struct PaintSession {
-    HWND window;
-    PAINTSTRUCT ps{};
-    HDC dc;
-    explicit PaintSession(HWND w) : window(w), dc(BeginPaint(w, &ps)) {}
-    ~PaintSession() { EndPaint(window, &ps); }
-};
 
 // One frame painted off-screen and copied in one step, so the window never
 // shows a half-painted frame. The bitmap has the client area's physical
 // size; the frame is laid out in the logical size that covers it.
-void windowPaint(HWND window) {
+void DashboardWindow::windowPaint(HWND window) {
     // BeginPaint clips to the update region. A frame whose inputs changed
     // is drawn whole, or the rest of the window would keep the old frame
     // while the rule counts it as painted.
-    if (repaintRule().due(currentInputs(window))) InvalidateRect(window, nullptr, FALSE);
+    if (repaintRule_.due(currentInputs(window))) InvalidateRect(window, nullptr, FALSE);
     PaintSession session(window);
-    DesktopState& ui = desktopState();
+    DesktopState& ui = ui_;
     int32_t dpi;
     {
         std::lock_guard lock(ui.uiMu);
@@ -173,11 +156,10 @@ void windowPaint(HWND window) {
     HDC mem = CreateCompatibleDC(session.dc);
     HBITMAP bitmap = CreateCompatibleBitmap(session.dc, physicalW, physicalH);
     HGDIOBJ oldBitmap = SelectObject(mem, bitmap);
-    const iconHandle headerIcon = asIconHandle(programIcon(scale.length(kHeaderIconSize)));
+    const iconHandle headerIcon = asIconHandle(icons_.at(scale.length(kHeaderIconSize)));
     std::vector<accessibleEvent> events;
     {
-        static FontCache fonts;  // the window's thread only
-        gdiPainter p(mem, dpi, &fonts);
+        gdiPainter p(mem, dpi, &fonts_);
         {
             std::lock_guard lock(ui.uiMu);
             const Palette palette = ui.palette();
@@ -186,9 +168,9 @@ void windowPaint(HWND window) {
             ui.clientHeight = H;
             // Taken before the state is read: a change while painting is
             // seen by the next refresh.
-            repaintRule().painted(frameInputs(ui, shownApp(), physicalW, physicalH));
-            drawScreen(p, W, H, ui, shownApp(), headerIcon);
-            events = accessibleEvents(told(), ui.elements, resolveFocus(ui.focus, ui.elements));
+            repaintRule_.painted(frameInputs(ui, app_, physicalW, physicalH));
+            drawScreen(p, W, H, ui, app_, headerIcon);
+            events = accessibleEvents(told_, ui.elements, resolveFocus(ui.focus, ui.elements));
         }
         p.cleanup();
     }
@@ -199,44 +181,11 @@ void windowPaint(HWND window) {
     notifyAccessibleEvents(window, events);
 }
 
-// The edit boxes' font: the dashboard's UI font at the window's DPI, made
-// again when the DPI changes and never shared between two DPIs.
-class editBoxFont {
-public:
-    editBoxFont() = default;
-    editBoxFont(const editBoxFont&) = delete;
-    editBoxFont& operator=(const editBoxFont&) = delete;
-    ~editBoxFont() {
-        if (font_) DeleteObject(font_);
-    }
-
-    void apply(int32_t dpi, const EditBoxWindows& boxes) {
-        if (font_ && dpi == dpi_) return;
-        const HFONT font = createUiFont(dpiScale(dpi).length(kEditFontSize), false);
-        if (!font) return;
-        for (const EditBoxRow& row : editBoxRows())
-            if (const HWND box = asWindow(boxes.of(row.box)))
-                SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-        if (font_) DeleteObject(font_);
-        font_ = font;
-        dpi_ = dpi;
-    }
-
-private:
-    HFONT font_ = nullptr;
-    int32_t dpi_ = 0;
-};
-
-editBoxFont& editFont() {
-    static editBoxFont font;
-    return font;
-}
-
 // The window moved to a monitor of another DPI (or the user changed the
 // scale): take the size Windows suggests and lay everything out again.
-void onDpiChanged(HWND window, WPARAM wParam, LPARAM lParam) {
+void DashboardWindow::onDpiChanged(HWND window, WPARAM wParam, LPARAM lParam) {
     const int32_t dpi = LOWORD(wParam);
-    DesktopState& ui = desktopState();
+    DesktopState& ui = ui_;
     {
         std::lock_guard lock(ui.uiMu);
         ui.dpi = dpi > 0 ? dpi : kLogicalDpi;
@@ -246,20 +195,20 @@ void onDpiChanged(HWND window, WPARAM wParam, LPARAM lParam) {
         std::lock_guard lock(ui.uiMu);
         boxes = ui.editBoxes;
     }
-    editFont().apply(dpi, boxes);
+    editFont_.apply(dpi, boxes);
     const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
     if (suggested)
         SetWindowPos(window, nullptr, suggested->left, suggested->top,
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-    controlsVisibility();
-    paintSoon();
+    controlsVisibility(ui_);
+    paintSoon(ui_);
 }
 
 // The keyboard focus follows the stop: an edit box gets it itself, any
 // other stop leaves it with the window.
-void giveKeyboardFocus(HWND window) {
-    DesktopState& ui = desktopState();
+void DashboardWindow::giveKeyboardFocus(HWND window) {
+    DesktopState& ui = ui_;
     HWND target = window;
     {
         // By its key: a box on a page not painted yet has no element.
@@ -272,10 +221,10 @@ void giveKeyboardFocus(HWND window) {
 
 // The dashboard's keys, looked at before the focused window (the dashboard
 // or one of its edit boxes) gets them. True when the key was used.
-bool dashboardKey(HWND window, const MSG& msg) {
+bool DashboardWindow::dashboardKey(HWND window, const MSG& msg) {
     if (msg.message != WM_KEYDOWN || (msg.hwnd != window && !IsChild(window, msg.hwnd)))
         return false;
-    DesktopState& ui = desktopState();
+    DesktopState& ui = ui_;
     Tab tab;
     keyPress k;
     {
@@ -289,7 +238,7 @@ bool dashboardKey(HWND window, const MSG& msg) {
     k.shift = GetKeyState(VK_SHIFT) < 0;
     k.alt = GetKeyState(VK_MENU) < 0;
     if (const std::optional<Command> command = keyCommand(k, tab)) {
-        run(*command);
+        runCommand(*command);
         const SelectTab* selected = std::get_if<SelectTab>(&*command);
         if (const std::optional<EditBox> entry = selected ? pageRow(selected->tab).keyboardEntry : std::nullopt) {
             // Ready for typing over what the box holds.
@@ -314,34 +263,30 @@ bool dashboardKey(HWND window, const MSG& msg) {
     }
     // The edit boxes show their focus from now on too, as Windows does.
     if (firstUse) SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-    if (command) run(*command);
+    if (command) runCommand(*command);
     giveKeyboardFocus(window);
-    paintSoon();
+    paintSoon(ui_);
     return true;
 }
 
-// The first place of the window: the preferred rectangle when the monitor's
-// work area has room for it, otherwise fitted into the work area.
-void placeWindow(HWND window, int32_t dpi) {
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return;
-    const RECT& w = monitor.rcWork;
-    const pixelRect r = firstWindowRect({w.left, w.top, w.right - w.left, w.bottom - w.top}, dpi,
-                                        windowFrame(WS_OVERLAPPEDWINDOW, kLogicalDpi),
-                                        windowFrame(WS_OVERLAPPEDWINDOW, dpi),
-                                        {kMinClientWidth, kMinClientHeight});
-    SetWindowPos(window, nullptr, r.x, r.y, r.w, r.h, SWP_NOZORDER | SWP_NOACTIVATE);
+LRESULT CALLBACK DashboardWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    if (auto* dashboard = reinterpret_cast<DashboardWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
+        return dashboard->handle(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK desktopProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT DashboardWindow::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_DESTROY:
-            accessibleRoot().windowGone();
+            accessible_.windowGone();
             PostQuitMessage(0);
             return 0;
         case WM_GETOBJECT:
-            if (const LRESULT object = accessibleRoot().answer(window, desktopState(), kRunCommandsMessage, wParam,
+            if (const LRESULT object = accessible_.answer(window, ui_, kRunCommandsMessage, wParam,
                                                                lParam))
                 return object;
             return DefWindowProcW(window, message, wParam, lParam);
@@ -351,23 +296,22 @@ LRESULT CALLBACK desktopProcedure(HWND window, UINT message, WPARAM wParam, LPAR
         case kShowRequestMessage:
             // Once ended, the instance is only saving: the new start waits
             // for it to go instead of raising a window about to close.
-            if (shownApp().done.isClosed()) return kShowAnswerEnding;
-            showDesktop();
+            if (app_.done.isClosed()) return kShowAnswerEnding;
+            showDesktop(ui_);
             return kShowAnswerShown;
         case WM_SETTINGCHANGE:
         case WM_SYSCOLORCHANGE:
-            if (readSystemColors(desktopState())) paintSoon();
+            if (readSystemColors(ui_)) paintSoon(ui_);
             return DefWindowProcW(window, message, wParam, lParam);
         case WM_SHOWWINDOW:
-            if (wParam && links().beforeShown) links().beforeShown();
+            if (wParam && links_.beforeShown) links_.beforeShown();
             return DefWindowProcW(window, message, wParam, lParam);
         case WM_SIZE: {
             // Restored from the taskbar: the first frame after a time minimized.
-            static bool minimized = false;
-            if (minimized && wParam != SIZE_MINIMIZED && links().beforeShown) links().beforeShown();
-            minimized = wParam == SIZE_MINIMIZED;
-            controlsVisibility();
-            paintSoon();
+            if (minimized_ && wParam != SIZE_MINIMIZED && links_.beforeShown) links_.beforeShown();
+            minimized_ = wParam == SIZE_MINIMIZED;
+            controlsVisibility(ui_);
+            paintSoon(ui_);
             return 0;
         }
         case WM_PAINT:
@@ -375,7 +319,7 @@ LRESULT CALLBACK desktopProcedure(HWND window, UINT message, WPARAM wParam, LPAR
             return 0;
         case WM_CLOSE:
             // Closing only hides: the program ends from the tray.
-            if (trayShown())
+            if (links_.trayShown && links_.trayShown())
                 ShowWindow(window, SW_HIDE);
             else
                 nativeMessage("Rurozi tepsisi",
@@ -404,26 +348,44 @@ LRESULT CALLBACK desktopProcedure(HWND window, UINT message, WPARAM wParam, LPAR
             return 0;
         case WM_QUERYENDSESSION:
         case WM_ENDSESSION:
-            return answerSessionEnd(shownApp(), message, wParam, "pencere");
+            return answerSessionEnd(app_, message, wParam, "pencere");
         default:
             return DefWindowProcW(window, message, wParam, lParam);
     }
 }
 
-}  // namespace
+EditBoxFont::~EditBoxFont() {
+    if (font_) DeleteObject(font_);
+}
 
-void runDesktop(App& app, bool background, DesktopLinks desktopLinks) {
+void EditBoxFont::apply(int32_t dpi, const EditBoxWindows& boxes) {
+    if (font_ && dpi == dpi_) return;
+    const HFONT font = createUiFont(dpiScale(dpi).length(kEditFontSize), false);
+    if (!font) return;
+    for (const EditBoxRow& row : editBoxRows())
+        if (const HWND box = asWindow(boxes.of(row.box)))
+            SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (font_) DeleteObject(font_);
+    font_ = font;
+    dpi_ = dpi;
+}
+
+DashboardWindow::DashboardWindow(App& app, ProgramIcons& icons) : app_(app), icons_(icons) {}
+
+void DashboardWindow::runCommand(const Command& command) { handleUi(command, ui_, app_, *links_.services); }
+
+void DashboardWindow::run(bool background, DesktopLinks desktopLinks) {
     // Screen readers' calls come to this thread, a single-threaded apartment.
     const HRESULT ole = OleInitialize(nullptr);
-    DesktopState& ui = desktopState();
-    ui.desktopApp = &app;
-    links() = std::move(desktopLinks);
+    DesktopState& ui = ui_;
+    App& app = app_;
+    links_ = std::move(desktopLinks);
     HMODULE module = GetModuleHandleW(nullptr);
-    HICON icon = programIcon(32);
+    HICON icon = icons_.at(32);
 
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = desktopProcedure;
+    wc.lpfnWndProc = procedure;
     wc.hInstance = module;
     wc.hIcon = icon;
     wc.hIconSm = icon;
@@ -434,7 +396,7 @@ void runDesktop(App& app, bool background, DesktopLinks desktopLinks) {
     HWND window = CreateWindowExW(0, kDesktopWindowClass,
                                   u16("Vuko Ruzedivoru Ağ ve Rurozi Zirazu").get(),
                                   WS_OVERLAPPEDWINDOW, 90, 70, 1230, 805, nullptr, nullptr, module,
-                                  nullptr);
+                                  this);
     if (!window) {
         nativeMessage("Uygulama hatası", "Masaüstü penceresi oluşturulamadı.");
         if (SUCCEEDED(ole)) OleUninitialize();
@@ -461,9 +423,9 @@ void runDesktop(App& app, bool background, DesktopLinks desktopLinks) {
     // The edit boxes come after the first frame: the first one loads the
     // common controls, which under Wine costs about a quarter of a bare
     // window's start, and the first page has no box.
-    editFont().apply(dpi, createEditBoxes(ui, window, module));
-    controlsVisibility();
-    if (links().afterFirstFrame) links().afterFirstFrame();
+    editFont_.apply(dpi, createEditBoxes(ui, window, module));
+    controlsVisibility(ui_);
+    if (links_.afterFirstFrame) links_.afterFirstFrame();
     // The waiter: the window goes when the user ends the program. Without
     // it, the loop looks at the signal itself; the 2-second timer wakes it.
     const bool waiter = startDetached([&app, window] {

@@ -1,10 +1,22 @@
-// The dashboard window: its class, its edit boxes, its message loop and
-// its window procedure.
+// The dashboard window: its class, its edit boxes, its message loop and its
+// window procedure, and everything the window's thread keeps between
+// messages, as one object that its window reaches through GWLP_USERDATA.
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "core/app.hpp"
+#include "core/win32_windows.hpp"
+#include "desktop/accessible_events.hpp"
+#include "desktop/command.hpp"
+#include "desktop/dashboard_accessible_windows.hpp"
+#include "desktop/desktop_state.hpp"
+#include "desktop/edit_boxes_windows.hpp"
+#include "desktop/font_cache_windows.hpp"
+#include "desktop/frame.hpp"
+#include "desktop/program_icon_windows.hpp"
+#include "desktop/repaint_rule.hpp"
 #include "desktop/ui_services.hpp"
 
 namespace vuko {
@@ -26,8 +38,63 @@ struct DesktopLinks {
     UiServices* services = nullptr;
 };
 
-// Creates the window (shown unless background) and runs its message loop on
-// the calling thread; returns when the window has been destroyed.
-void runDesktop(App& app, bool background, DesktopLinks links);
+// The edit boxes' font: the dashboard's UI font at the window's DPI, made
+// again when the DPI changes and never shared between two DPIs.
+class EditBoxFont {
+public:
+    EditBoxFont() = default;
+    EditBoxFont(const EditBoxFont&) = delete;
+    EditBoxFont& operator=(const EditBoxFont&) = delete;
+    ~EditBoxFont();
+    void apply(int32_t dpi, const EditBoxWindows& boxes);
+
+private:
+    HFONT font_ = nullptr;
+    int32_t dpi_ = 0;
+};
+
+class DashboardWindow {
+public:
+    DashboardWindow(App& app, ProgramIcons& icons);
+    DashboardWindow(const DashboardWindow&) = delete;
+    DashboardWindow& operator=(const DashboardWindow&) = delete;
+
+    // What the window shows; other tasks reach it under its uiMu.
+    DesktopState& state() { return ui_; }
+    // Creates the window (shown unless background) and runs its message
+    // loop on the calling thread; returns when the window has been
+    // destroyed. Tasks may still use state() after that.
+    void run(bool background, DesktopLinks links);
+
+private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void runCommand(const Command& command);
+    FrameInputs currentInputs(HWND window);
+    void onRefresh(HWND window);
+    Tab shownTab();
+    void tickWhileShown();
+    void onMouseWheel(int32_t delta);
+    void onLeftButtonUp(LPARAM lParam);
+    void runPendingCommands();
+    void windowPaint(HWND window);
+    void onDpiChanged(HWND window, WPARAM wParam, LPARAM lParam);
+    void giveKeyboardFocus(HWND window);
+    bool dashboardKey(HWND window, const MSG& msg);
+
+    App& app_;
+    ProgramIcons& icons_;
+    DesktopState ui_;
+    // Set by run before the window exists; used on its thread.
+    DesktopLinks links_;
+    // The rest belongs to the window's thread.
+    AccessibleRoot accessible_;
+    toldFrame told_;  // what the last frame told screen readers
+    RepaintRule repaintRule_;
+    FontCache fonts_;
+    EditBoxFont editFont_;
+    int32_t wheelPending_ = 0;
+    bool minimized_ = false;
+};
 
 }  // namespace vuko

@@ -17,16 +17,8 @@ namespace vuko {
 namespace {
 
 constexpr wchar_t kTrayClass[] = L"VukoAgRuroziZirazuTray3";
-std::mutex trayMu;               // guards trayWindow and tipText
-HWND trayWindow = nullptr;
-std::string tipText(kTrayTipName);
-std::atomic<bool> iconShown{false};
-// Written once by startTray before the window exists, then only read.
-HICON trayIcon = nullptr;
-UINT taskbarCreated = 0;
-App* trayApp = nullptr;
 
-NOTIFYICONDATAW iconInfo(HWND window, std::string_view tip) {
+NOTIFYICONDATAW iconInfo(HWND window, HICON icon, std::string_view tip) {
     static_assert(sizeof(NOTIFYICONDATAW) == 976, "the full notification record");
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof data;
@@ -34,25 +26,9 @@ NOTIFYICONDATAW iconInfo(HWND window, std::string_view tip) {
     data.uID = 1;
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = kTrayCallbackMessage;
-    data.hIcon = trayIcon;
+    data.hIcon = icon;
     copyUTF16(reinterpret_cast<char16_t*>(data.szTip), std::size(data.szTip), tip);
     return data;
-}
-
-void addTray(HWND window) {
-    std::string tip;
-    {
-        std::lock_guard lock(trayMu);
-        tip = tipText;
-    }
-    NOTIFYICONDATAW data = iconInfo(window, tip);
-    iconShown = Shell_NotifyIconW(NIM_ADD, &data) != 0;
-}
-
-void deleteTray(HWND window) {
-    iconShown = false;
-    NOTIFYICONDATAW data = iconInfo(window, kTrayTipName);
-    Shell_NotifyIconW(NIM_DELETE, &data);
 }
 
 struct MenuDestroyer {
@@ -73,24 +49,54 @@ void menuTray(HWND window) {
     PostMessageW(window, WM_NULL, 0, 0);
 }
 
-LRESULT CALLBACK trayProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+}  // namespace
+
+Tray::Tray(App& app, DesktopState& ui, ProgramIcons& icons) : app_(app), ui_(ui), icons_(icons) {}
+
+void Tray::addIcon(HWND window) {
+    std::string tip;
+    {
+        std::lock_guard lock(mu_);
+        tip = tipText_;
+    }
+    NOTIFYICONDATAW data = iconInfo(window, icon_, tip);
+    iconShown_ = Shell_NotifyIconW(NIM_ADD, &data) != 0;
+}
+
+void Tray::deleteIcon(HWND window) {
+    iconShown_ = false;
+    NOTIFYICONDATAW data = iconInfo(window, icon_, kTrayTipName);
+    Shell_NotifyIconW(NIM_DELETE, &data);
+}
+
+LRESULT CALLBACK Tray::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    if (Tray* tray = reinterpret_cast<Tray*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
+        return tray->handle(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT Tray::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // Also in background mode, where the dashboard window is never shown.
-    if (isSessionEnd(message)) return answerSessionEnd(*trayApp, message, wParam, "tepsi");
-    switch (trayAction(message, wParam, lParam, taskbarCreated)) {
+    if (isSessionEnd(message)) return answerSessionEnd(app_, message, wParam, "tepsi");
+    switch (trayAction(message, wParam, lParam, taskbarCreated_)) {
         case TrayAction::AddIcon:
-            addTray(window);
+            addIcon(window);
             return 0;
         case TrayAction::ShowDashboard:
-            showDesktop();
+            showDesktop(ui_);
             return 0;
         case TrayAction::AuditAndShow:
-            (void)scan(*trayApp);
-            showDesktop();
+            (void)scan(app_);
+            showDesktop(ui_);
             return 0;
         case TrayAction::Exit: {
             // Closed from a task of its own, and only once however often
             // the command comes; here when no task can be started.
-            App* app = trayApp;
+            App* app = &app_;
             if (!startDetached([app] { app->done.close(); })) app->done.close();
             return 0;
         }
@@ -105,46 +111,40 @@ LRESULT CALLBACK trayProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-}  // namespace
+bool Tray::ready() const { return iconShown_; }
 
-bool trayReady() { return iconShown; }
-
-void startTray(App& app) {
-    trayApp = &app;
-    taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+void Tray::run() {
+    taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
     HMODULE module = GetModuleHandleW(nullptr);
-    trayIcon = programIcon(32);
-    if (!trayIcon) trayIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    icon_ = icons_.at(32);
+    if (!icon_) icon_ = LoadIconW(nullptr, IDI_APPLICATION);
 
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = trayProcedure;
+    wc.lpfnWndProc = procedure;
     wc.hInstance = module;
-    wc.hIcon = trayIcon;
-    wc.hIconSm = trayIcon;
+    wc.hIcon = icon_;
+    wc.hIconSm = icon_;
     wc.lpszClassName = kTrayClass;
     RegisterClassExW(&wc);
 
     HWND window = CreateWindowExW(0, kTrayClass, u16(kTrayTipName).get(), 0, 0, 0, 0, 0, nullptr, nullptr,
-                                  module, nullptr);
+                                  module, this);
     if (!window) return;
     {
-        std::lock_guard lock(trayMu);
-        trayWindow = window;
+        std::lock_guard lock(mu_);
+        window_ = window;
     }
-    addTray(window);
+    addIcon(window);
 
     MSG msg;
     for (;;) {
-        if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
-            deleteTray(window);
-            std::lock_guard lock(trayMu);
-            trayWindow = nullptr;
-            return;
-        }
-        if (app.done.isClosed()) {
-            deleteTray(window);
-            DestroyWindow(window);
+        const bool ended = GetMessageW(&msg, nullptr, 0, 0) <= 0;
+        if (ended || app_.done.isClosed()) {
+            deleteIcon(window);
+            if (!ended) DestroyWindow(window);
+            std::lock_guard lock(mu_);
+            window_ = nullptr;
             return;
         }
         TranslateMessage(&msg);
@@ -152,23 +152,23 @@ void startTray(App& app) {
     }
 }
 
-void stopTray() {
+void Tray::stop() {
     HWND window;
     {
-        std::lock_guard lock(trayMu);
-        window = trayWindow;
+        std::lock_guard lock(mu_);
+        window = window_;
     }
     if (!window) return;
-    deleteTray(window);
+    deleteIcon(window);
     PostMessageW(window, WM_CLOSE, 0, 0);
 }
 
-void notifyTray(std::string_view title, std::string_view text) {
+void Tray::notify(std::string_view title, std::string_view text) {
     // Held across the shell call: balloons never overlap and the tray loop
     // cannot clear the window in the middle of one.
-    std::lock_guard lock(trayMu);
-    if (!trayWindow) return;
-    NOTIFYICONDATAW data = iconInfo(trayWindow, tipText);
+    std::lock_guard lock(mu_);
+    if (!window_) return;
+    NOTIFYICONDATAW data = iconInfo(window_, icon_, tipText_);
     data.uFlags = NIF_INFO;
     copyUTF16(reinterpret_cast<char16_t*>(data.szInfoTitle), std::size(data.szInfoTitle), title);
     copyUTF16(reinterpret_cast<char16_t*>(data.szInfo), std::size(data.szInfo), text);
@@ -179,21 +179,21 @@ void notifyTray(std::string_view title, std::string_view text) {
     OutputDebugStringW(u16(trace).get());
 }
 
-void showTrayFigures(const LiveFigures& figures) {
+void Tray::showFigures(const LiveFigures& figures) {
     const std::string tip = trayTip(figures.downMbps, figures.upMbps, figures.todayBytes, figures.quotaPercent,
                                     figures.qualityTip);
-    std::lock_guard lock(trayMu);
-    const bool changed = tip != tipText;
-    tipText = tip;
-    if (!trayWindow || !iconShown) return;
+    std::lock_guard lock(mu_);
+    const bool changed = tip != tipText_;
+    tipText_ = tip;
+    if (!window_ || !iconShown_) return;
     // The shell is not asked again for the same tip (an idle line shows the
     // same figures pass after pass).
     if (changed) {
-        NOTIFYICONDATAW data = iconInfo(trayWindow, tipText);
+        NOTIFYICONDATAW data = iconInfo(window_, icon_, tipText_);
         data.uFlags = NIF_TIP;
         Shell_NotifyIconW(NIM_MODIFY, &data);
     }
-    OutputDebugStringW(u16("Vuko ipucu: " + tipText).get());
+    OutputDebugStringW(u16("Vuko ipucu: " + tipText_).get());
 }
 
 }  // namespace vuko

@@ -423,3 +423,43 @@ TEST_F(Fixture, TheQualityReportIsWrittenForTheChosenPeriod) {
 
 }  // namespace
 }  // namespace vuko
+
+namespace vuko {
+namespace {
+
+// Two dashboards side by side, as two windows of one process would have
+// them: each command reaches only the state and the services it was given.
+TEST(TwoDashboards, ACommandInOneReachesNothingOfTheOther) {
+    struct Dashboard {
+        DesktopState ui;
+        App app;
+        FakeServices services;
+    };
+    Dashboard first{{}, App{testing::TempDir() + "vuko-two-first"}, {}};
+    Dashboard second{{}, App{testing::TempDir() + "vuko-two-second"}, {}};
+    const auto drive = [](Dashboard& d, const Command& command) { handleUi(command, d.ui, d.app, d.services); };
+
+    drive(first, SelectTab{Tab::usage});
+    drive(first, OpenQuotaForm{});
+    drive(second, SelectTab{Tab::networkTests});
+    drive(second, RunNetworkTest{NetworkTestKind::ping});
+    drive(first, SelectConnection{7124});
+
+    EXPECT_EQ(first.ui.activeTab, Tab::usage);
+    EXPECT_TRUE(first.ui.quotaForm.open);
+    EXPECT_EQ(first.ui.connections.selectedPid, 7124u);
+    EXPECT_EQ(second.ui.activeTab, Tab::networkTests);
+    EXPECT_FALSE(second.ui.quotaForm.open);
+    EXPECT_EQ(second.ui.connections.selectedPid, std::nullopt);
+    const auto called = [](const Dashboard& d, std::string_view prefix) {
+        return std::count_if(d.services.calls.begin(), d.services.calls.end(),
+                             [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_EQ(called(second, "test ping"), 1);
+    EXPECT_EQ(called(first, "test "), 0);
+    EXPECT_EQ(called(first, "fill "), 1);  // the quota form filled its own boxes
+    EXPECT_EQ(called(second, "fill "), 0);
+}
+
+}  // namespace
+}  // namespace vuko

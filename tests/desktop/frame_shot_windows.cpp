@@ -28,7 +28,8 @@ std::unique_ptr<offscreenBitmap> paintFrame(const frameShot& shot, DesktopState&
     auto bmp = std::make_unique<offscreenBitmap>(scale.px(shot.W), scale.px(shot.H));
     if (!bmp->ok()) return nullptr;
     gdiPainter p(bmp->dc(), shot.dpi);
-    const iconHandle icon = shot.programIcon ? asIconHandle(programIcon(scale.length(kHeaderIconSize))) : 0;
+    ProgramIcons icons;
+    const iconHandle icon = shot.programIcon ? asIconHandle(icons.at(scale.length(kHeaderIconSize))) : 0;
     {
         std::lock_guard lock(ui.uiMu);
         // The palette the window would paint with (high contrast or not).

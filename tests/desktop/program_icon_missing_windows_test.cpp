@@ -10,9 +10,10 @@ namespace vuko {
 namespace {
 
 TEST(ProgramIconMissing, ZeroForEverySize) {
+    ProgramIcons icons;
     for (int32_t size : {16, 32, 48, 256}) {
-        EXPECT_EQ(programIcon(size), nullptr) << size;
-        EXPECT_EQ(programIcon(size), nullptr) << size;
+        EXPECT_EQ(icons.at(size), nullptr) << size;
+        EXPECT_EQ(icons.at(size), nullptr) << size;
     }
 }
 

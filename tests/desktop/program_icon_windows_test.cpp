@@ -34,10 +34,11 @@ struct countingLoader {
 };
 
 TEST(ProgramIcon, SameHandleForTheSameSize) {
-    const HICON first = programIcon(32);
+    ProgramIcons icons;
+    const HICON first = icons.at(32);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(programIcon(32), first);
-    const HICON large = programIcon(48);
+    EXPECT_EQ(icons.at(32), first);
+    const HICON large = icons.at(48);
     ASSERT_NE(large, nullptr);
     EXPECT_NE(large, first);
     ICONINFO info{};

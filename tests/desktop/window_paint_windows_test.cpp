@@ -40,12 +40,14 @@ int64_t differingPixels(const offscreenBitmap& a, const offscreenBitmap& b) {
 
 TEST(DashboardWindow, APartialRepaintAfterAChangeDrawsTheWholeNewFrame) {
     App app{(std::filesystem::temp_directory_path() / "vuko-window-paint").string()};
+    ProgramIcons icons;
+    DashboardWindow dashboard(app, icons);
     std::promise<void> firstFrame;
     std::thread loop([&] {
-        runDesktop(app, false, {[] { return false; }, [&] { firstFrame.set_value(); }});
+        dashboard.run(false, DesktopLinks{[] { return false; }, [&] { firstFrame.set_value(); }, {}, nullptr});
     });
     ASSERT_EQ(firstFrame.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
-    DesktopState& ui = desktopState();
+    DesktopState& ui = dashboard.state();
     const HWND window = mainWindowOf(ui);
     ASSERT_NE(window, nullptr);
     // The edit boxes are made just after the first frame; their making
