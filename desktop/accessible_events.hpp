@@ -13,16 +13,16 @@
 
 namespace vuko {
 
-enum class accessibleEventKind { focus, selection, alert, valueChange };
+enum class AccessibleEventKind { focus, selection, alert, valueChange };
 
-struct accessibleEvent {
-    accessibleEventKind kind;
+struct AccessibleEvent {
+    AccessibleEventKind kind;
     uint32_t id;  // the element's child id
-    bool operator==(const accessibleEvent&) const = default;
+    bool operator==(const AccessibleEvent&) const = default;
 };
 
 // What the last frame told.
-struct toldFrame {
+struct ToldFrame {
     uint32_t focusId = 0;
     std::string focusValue;
     uint32_t selectedTabId = 0;
@@ -32,6 +32,6 @@ struct toldFrame {
 // The events that tell what changed since told, which becomes this frame.
 // focused is the element with the focus (null: none); the first frame tells
 // only the focus and the selection.
-std::vector<accessibleEvent> accessibleEvents(toldFrame& told, const ElementList& elements, const Element* focused);
+std::vector<AccessibleEvent> accessibleEvents(ToldFrame& told, const ElementList& elements, const Element* focused);
 
 }  // namespace vuko

@@ -24,7 +24,7 @@ constexpr int32_t kMetricsLineRoom = 6;
 
 }  // namespace
 
-void windowsInfoPage(const frameContext& f) {
+void windowsInfoPage(const FrameContext& f) {
     painter& p = f.p;
     const int32_t W = f.W, H = f.H;
     sectionTitle(p, f.ui, f.page.x, f.page.y, f.page.w, "Windows sistem bilgileri",
@@ -64,7 +64,7 @@ std::vector<std::string> testOutputLines(bool running, std::string_view output) 
     }
 }
 
-void networkTestsPage(const frameContext& f) {
+void networkTestsPage(const FrameContext& f) {
     painter& p = f.p;
     const int32_t W = f.W, H = f.H;
     sectionTitle(p, f.ui, f.page.x, f.page.y, f.page.w, "Ağ teşhis merkezi",
@@ -93,7 +93,7 @@ void networkTestsPage(const frameContext& f) {
     }
 }
 
-void reportsPage(const frameContext& f) {
+void reportsPage(const FrameContext& f) {
     painter& p = f.p;
     const int32_t W = f.W, H = f.H;
     sectionTitle(p, f.ui, f.page.x, f.page.y, f.page.w, "Rapor ve geçmiş",
@@ -134,7 +134,7 @@ void reportsPage(const frameContext& f) {
     }
 }
 
-void settingsPage(const frameContext& f) {
+void settingsPage(const FrameContext& f) {
     painter& p = f.p;
     const int32_t W = f.W;
     sectionTitle(p, f.ui, f.page.x, f.page.y, f.page.w, "Uygulama ayarları", "Windows başlangıcı ve uygulama yönetimi");

@@ -11,15 +11,15 @@
 namespace vuko {
 
 // The tests page's two edit boxes, inside its first card; logical pixels.
-constexpr pixelRect targetBoxRect(const pixelRect& page) {
+constexpr PixelRect targetBoxRect(const PixelRect& page) {
     return {page.x + 20, 207, std::max(page.w - 314, 170), 30};
 }
-constexpr pixelRect portBoxRect(const pixelRect& page) { return {page.x + 20, 263, 200, 26}; }
+constexpr PixelRect portBoxRect(const PixelRect& page) { return {page.x + 20, 263, 200, 26}; }
 
-void windowsInfoPage(const frameContext& f);
-void networkTestsPage(const frameContext& f);
-void reportsPage(const frameContext& f);
-void settingsPage(const frameContext& f);
+void windowsInfoPage(const FrameContext& f);
+void networkTestsPage(const FrameContext& f);
+void reportsPage(const FrameContext& f);
+void settingsPage(const FrameContext& f);
 
 // The text the tests page shows: the running note, the last output or the
 // hint, split at line feeds, each line as displayLine makes it (tabs

@@ -4,7 +4,7 @@ namespace vuko {
 
 namespace {
 
-struct keyOf {
+struct KeyOf {
     std::string operator()(const SelectTab& c) const { return "tab:" + std::to_string(tabIndex(c.tab)); }
     std::string operator()(const SelectAdapter& c) const { return "adapter:" + c.name; }
     std::string operator()(const StartAudit&) const { return "scan"; }
@@ -32,6 +32,6 @@ struct keyOf {
 
 }  // namespace
 
-std::string commandKey(const Command& command) { return std::visit(keyOf{}, command); }
+std::string commandKey(const Command& command) { return std::visit(KeyOf{}, command); }
 
 }  // namespace vuko

@@ -79,7 +79,7 @@ void selectTab(Tab tab, DesktopState& ui, UiServices& s) {
 }
 
 // One handler per command; each asks for the paint it needs.
-struct commandRunner {
+struct CommandRunner {
     DesktopState& ui;
     App& app;
     UiServices& s;
@@ -135,7 +135,7 @@ struct commandRunner {
 }  // namespace
 
 void handleUi(const Command& command, DesktopState& ui, App& app, UiServices& s) {
-    std::visit(commandRunner{ui, app, s}, command);
+    std::visit(CommandRunner{ui, app, s}, command);
 }
 
 void finishNetworkTest(DesktopState& ui, std::string output) {

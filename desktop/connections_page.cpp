@@ -21,7 +21,7 @@ constexpr int32_t kFooter = 52;      // the line under the card
 int32_t cardHeight(int32_t H) { return H - kCardTop - kFooter; }
 int32_t detailsHeight(int32_t H) { return std::max(150, cardHeight(H) * 45 / 100); }
 
-struct column {
+struct Column {
     std::string_view title;
     int32_t x = 0, w = 0;
 };
@@ -29,8 +29,8 @@ struct column {
 // Program, PID, established, listening, UDP, remote addresses. The number
 // columns are as wide as their titles or their largest figure; the name and
 // the addresses share the rest.
-std::array<column, 6> columns(painter& p, int32_t x, int32_t w) {
-    std::array<column, 6> c{{{"Program"}, {"PID"}, {"Bağlı"}, {"Dinleyen"}, {"UDP"}, {"Uzak adresler"}}};
+std::array<Column, 6> columns(painter& p, int32_t x, int32_t w) {
+    std::array<Column, 6> c{{{"Program"}, {"PID"}, {"Bağlı"}, {"Dinleyen"}, {"UDP"}, {"Uzak adresler"}}};
     const int32_t gap = 12;
     int32_t fixed = 0;
     for (size_t i = 1; i <= 4; ++i) {
@@ -41,7 +41,7 @@ std::array<column, 6> columns(painter& p, int32_t x, int32_t w) {
     c[0].w = rest * 45 / 100;
     c[5].w = rest - c[0].w;
     int32_t at = x;
-    for (column& k : c) {
+    for (Column& k : c) {
         k.x = at;
         at += k.w;
     }
@@ -66,8 +66,8 @@ void drawRemotes(painter& p, int32_t x, int32_t y, int32_t w, int32_t h, const s
     p.text(x + w - moreW, y, moreW, h, more, 12, false, p.colors().muted);
 }
 
-void listHeader(painter& p, const std::array<column, 6>& cols, int32_t y) {
-    for (const column& c : cols) p.text(c.x, y, c.w - 8, 24, c.title, 11, true, p.colors().muted);
+void listHeader(painter& p, const std::array<Column, 6>& cols, int32_t y) {
+    for (const Column& c : cols) p.text(c.x, y, c.w - 8, 24, c.title, 11, true, p.colors().muted);
 }
 
 // What a reader hears of a row: its figures with their column titles, the
@@ -79,7 +79,7 @@ std::string rowValue(const ProgramConnections& program) {
     return value;
 }
 
-void programRow(const frameContext& f, const std::array<column, 6>& cols, const ProgramConnections& program,
+void programRow(const FrameContext& f, const std::array<Column, 6>& cols, const ProgramConnections& program,
                 int32_t x, int32_t y, int32_t w, bool selected, const std::string& list) {
     painter& p = f.p;
     if (selected) p.round(x - 8, y, w + 16, kRowPitch - 2, 8, p.colors().highlight);
@@ -109,7 +109,7 @@ void scrollBar(painter& p, int32_t x, int32_t y, int32_t h, int32_t first, int32
     p.round(x, top, 4, thumb, 2, p.colors().accent);
 }
 
-void details(const frameContext& f, const ProgramConnections& program, int32_t x, int32_t y, int32_t w, int32_t h) {
+void details(const FrameContext& f, const ProgramConnections& program, int32_t x, int32_t y, int32_t w, int32_t h) {
     painter& p = f.p;
     p.line(x, y, x + w, y, p.colors().line, 1);
     label(p, f.ui, x, y + 8, w, 24, program.name + "  ·  PID " + std::to_string(program.pid), 13, true,
@@ -171,11 +171,11 @@ int32_t connectionRowsShown(int32_t H, bool withDetails) {
     return std::max(0, (listH - kListHeader - 8) / kRowPitch);
 }
 
-void connectionsPage(const frameContext& f) {
+void connectionsPage(const FrameContext& f) {
     painter& p = f.p;
     ConnectionsPageState& s = f.ui.connections;
     const int32_t W = f.W, H = f.H, CW = f.CW();
-    const pixelRect& page = f.page;
+    const PixelRect& page = f.page;
     sectionTitle(p, f.ui, page.x, page.y, CW - 150, "Bağlantılar", "Ağ bağlantısı olan programlar, 2 saniyede bir okunur");
     button(p, f.ui, CopyConnections{}, "Kopyala", W - 148, 107, 118, 37, p.colors().teal);
     if (!s.error.empty()) failureText(p, f.ui, page.x, 148, CW, 22, "Bağlantılar okunamadı: " + s.error);

@@ -13,7 +13,7 @@ namespace vuko {
 // The program list's key among the frame's elements.
 inline constexpr std::string_view kConnectionsListKey = "list:connections";
 
-void connectionsPage(const frameContext& f);
+void connectionsPage(const FrameContext& f);
 
 // Rows the list can show at this client height, with or without details.
 int32_t connectionRowsShown(int32_t H, bool details);

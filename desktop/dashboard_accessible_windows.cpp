@@ -253,8 +253,8 @@ public:
         } else {
             const std::optional<Element> e = element(child);
             if (!e) return E_INVALIDARG;
-            const dpiScale scale(currentDpi());
-            const pixelRect p = scale.rect(e->rect);
+            const DpiScale scale(currentDpi());
+            const PixelRect p = scale.rect(e->rect);
             r = {p.x, p.y, p.x + p.w, p.y + p.h};
         }
         POINT origin{r.left, r.top};
@@ -293,7 +293,7 @@ public:
         RECT client{};
         GetClientRect(window_, &client);
         if (!PtInRect(&client, point)) return S_FALSE;
-        const dpiScale scale(currentDpi());
+        const DpiScale scale(currentDpi());
         std::lock_guard lock(ui_.uiMu);
         const Element* e = ui_.elements.topmost(scale.logical(point.x), scale.logical(point.y));
         setChild(hit, e ? LONG(e->id) : CHILDID_SELF);
@@ -406,19 +406,19 @@ void AccessibleRoot::windowGone() {
     object_ = nullptr;
 }
 
-void notifyAccessibleEvents(HWND window, const std::vector<accessibleEvent>& events) {
-    for (const accessibleEvent& e : events) {
+void notifyAccessibleEvents(HWND window, const std::vector<AccessibleEvent>& events) {
+    for (const AccessibleEvent& e : events) {
         DWORD kind = EVENT_OBJECT_FOCUS;
         switch (e.kind) {
-            case accessibleEventKind::focus: kind = EVENT_OBJECT_FOCUS; break;
-            case accessibleEventKind::selection: kind = EVENT_OBJECT_SELECTION; break;
-            case accessibleEventKind::alert: kind = EVENT_SYSTEM_ALERT; break;
-            case accessibleEventKind::valueChange: kind = EVENT_OBJECT_VALUECHANGE; break;
+            case AccessibleEventKind::focus: kind = EVENT_OBJECT_FOCUS; break;
+            case AccessibleEventKind::selection: kind = EVENT_OBJECT_SELECTION; break;
+            case AccessibleEventKind::alert: kind = EVENT_SYSTEM_ALERT; break;
+            case AccessibleEventKind::valueChange: kind = EVENT_OBJECT_VALUECHANGE; break;
         }
         // A focus event is for the window that has the keyboard, not for
         // one whose edit box has it.
         const HWND focused = GetFocus();
-        if (e.kind == accessibleEventKind::focus && focused && focused != window) continue;
+        if (e.kind == AccessibleEventKind::focus && focused && focused != window) continue;
         NotifyWinEvent(kind, window, OBJID_CLIENT, LONG(e.id));
     }
 }

@@ -35,6 +35,6 @@ private:
 };
 
 // Tells the events to whoever listens (NotifyWinEvent).
-void notifyAccessibleEvents(HWND window, const std::vector<accessibleEvent>& events);
+void notifyAccessibleEvents(HWND window, const std::vector<AccessibleEvent>& events);
 
 }  // namespace vuko

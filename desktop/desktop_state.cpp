@@ -4,7 +4,7 @@
 
 namespace vuko {
 
-std::optional<EditBox> EditBoxWindows::boxOf(windowHandle window) const {
+std::optional<EditBox> EditBoxWindows::boxOf(WindowHandle window) const {
     if (window == 0) return std::nullopt;
     for (size_t i = 0; i < windows_.size(); ++i)
         if (windows_[i] == window) return static_cast<EditBox>(i);

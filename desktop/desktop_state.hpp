@@ -28,7 +28,7 @@ namespace vuko {
 struct App;
 
 // A window handle carried as a plain value; 0 is "no window".
-using windowHandle = uintptr_t;
+using WindowHandle = uintptr_t;
 
 // The data-quota form of the usage page (desktop/quota_form).
 struct QuotaFormState {
@@ -44,20 +44,20 @@ struct QuotaFormState {
 // window has made them.
 class EditBoxWindows {
 public:
-    windowHandle of(EditBox box) const { return windows_[size_t(box)]; }
-    void adopt(EditBox box, windowHandle window) { windows_[size_t(box)] = window; }
+    WindowHandle of(EditBox box) const { return windows_[size_t(box)]; }
+    void adopt(EditBox box, WindowHandle window) { windows_[size_t(box)] = window; }
     // The box that is this window; none for any other window.
-    std::optional<EditBox> boxOf(windowHandle window) const;
+    std::optional<EditBox> boxOf(WindowHandle window) const;
 
 private:
-    std::array<windowHandle, kEditBoxCount> windows_{};
+    std::array<WindowHandle, kEditBoxCount> windows_{};
 };
 
 struct DesktopState {
     // Not re-entrant. Lock order: uiMu first, then the App's lock.
     std::mutex uiMu;
 
-    windowHandle mainWindow = 0;
+    WindowHandle mainWindow = 0;
     Tab activeTab = Tab::overview;
     std::string selectedAdapter;  // empty: all adapters
     int32_t clientWidth = 0;

@@ -10,9 +10,9 @@ namespace vuko {
 
 namespace {
 
-struct placedBox {
-    windowHandle box;
-    pixelRect at;  // logical
+struct PlacedBox {
+    WindowHandle box;
+    PixelRect at;  // logical
     bool shown;
 };
 
@@ -49,32 +49,32 @@ void showDesktop(DesktopState& ui) {
 }
 
 void controlsVisibility(DesktopState& ui) {
-    std::array<placedBox, kEditBoxCount> boxes;
-    windowHandle window;
-    dpiScale scale;
+    std::array<PlacedBox, kEditBoxCount> boxes;
+    WindowHandle window;
+    DpiScale scale;
     {
         std::lock_guard lock(ui.uiMu);
         window = ui.mainWindow;
-        scale = dpiScale(ui.dpi);
-        const pixelRect page = pageRect(ui.clientWidth, ui.clientHeight);
+        scale = DpiScale(ui.dpi);
+        const PixelRect page = pageRect(ui.clientWidth, ui.clientHeight);
         for (const EditBoxRow& row : editBoxRows())
             boxes[size_t(row.box)] = {ui.editBoxes.of(row.box), row.place(page), editBoxShown(row, ui)};
     }
     if (!window) return;
     // Keys must not go on into a box nobody sees.
     const HWND focus = GetFocus();
-    for (const placedBox& b : boxes)
+    for (const PlacedBox& b : boxes)
         if (!b.shown && focus && focus == asWindow(b.box)) SetFocus(asWindow(window));
-    for (const placedBox& b : boxes) {
+    for (const PlacedBox& b : boxes) {
         ShowWindow(asWindow(b.box), b.shown ? SW_SHOW : SW_HIDE);
         if (b.shown) {
-            const pixelRect r = scale.rect(b.at);
+            const PixelRect r = scale.rect(b.at);
             MoveWindow(asWindow(b.box), r.x, r.y, r.w, r.h, TRUE);
         }
     }
 }
 
-std::string textControl(windowHandle box) {
+std::string textControl(WindowHandle box) {
     wchar_t buffer[512] = {};
     const int n = GetWindowTextW(asWindow(box), buffer, 512);
     if (n <= 0) return {};

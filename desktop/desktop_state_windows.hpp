@@ -9,8 +9,8 @@
 
 namespace vuko {
 
-inline HWND asWindow(windowHandle h) { return reinterpret_cast<HWND>(h); }
-inline windowHandle asWindowHandle(HWND h) { return reinterpret_cast<windowHandle>(h); }
+inline HWND asWindow(WindowHandle h) { return reinterpret_cast<HWND>(h); }
+inline WindowHandle asWindowHandle(HWND h) { return reinterpret_cast<WindowHandle>(h); }
 
 // Asks for a repaint of the whole window; returns at once. Any task.
 void paintSoon(DesktopState& ui);
@@ -33,6 +33,6 @@ void showDesktop(DesktopState& ui);
 void controlsVisibility(DesktopState& ui);
 // The edit box's text (at most 511 characters) without surrounding white
 // space.
-std::string textControl(windowHandle box);
+std::string textControl(WindowHandle box);
 
 }  // namespace vuko

@@ -11,15 +11,15 @@ namespace vuko {
 inline constexpr int32_t kLogicalDpi = 96;
 
 // x, y, width, height.
-struct pixelRect {
+struct PixelRect {
     int32_t x = 0, y = 0, w = 0, h = 0;
-    bool operator==(const pixelRect&) const = default;
+    bool operator==(const PixelRect&) const = default;
 };
 
-class dpiScale {
+class DpiScale {
 public:
     // A DPI below 1 is taken as 96.
-    explicit dpiScale(int32_t dpi = kLogicalDpi) : dpi_(dpi < 1 ? kLogicalDpi : dpi) {}
+    explicit DpiScale(int32_t dpi = kLogicalDpi) : dpi_(dpi < 1 ? kLogicalDpi : dpi) {}
 
     int32_t dpi() const { return dpi_; }
 
@@ -27,8 +27,8 @@ public:
     int32_t px(int64_t v) const;
     // A rectangle scaled by its edges, not by its size: two rectangles that
     // meet in logical pixels still meet, and none overlaps its neighbour.
-    pixelRect rect(int32_t x, int32_t y, int32_t w, int32_t h) const;
-    pixelRect rect(const pixelRect& r) const { return rect(r.x, r.y, r.w, r.h); }
+    PixelRect rect(int32_t x, int32_t y, int32_t w, int32_t h) const;
+    PixelRect rect(const PixelRect& r) const { return rect(r.x, r.y, r.w, r.h); }
     // A length that is no edge (a pen width, a font height, a corner): never
     // scaled to 0 when it was at least 1.
     int32_t length(int64_t v) const;

@@ -21,15 +21,15 @@ int32_t systemDpi() {
 }  // namespace
 
 int32_t windowDpi(HWND window) {
-    using getDpiForWindow = UINT(WINAPI*)(HWND);
-    static const auto forWindow = user32Function<getDpiForWindow>("GetDpiForWindow");
+    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+    static const auto forWindow = user32Function<GetDpiForWindowFunction>("GetDpiForWindow");
     const int32_t dpi = forWindow ? int32_t(forWindow(window)) : systemDpi();
     return dpi > 0 ? dpi : 96;
 }
 
-frameSize windowFrame(DWORD style, int32_t dpi) {
-    using adjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-    static const auto adjust = user32Function<adjustForDpi>("AdjustWindowRectExForDpi");
+FrameSize windowFrame(DWORD style, int32_t dpi) {
+    using AdjustForDpiFunction = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    static const auto adjust = user32Function<AdjustForDpiFunction>("AdjustWindowRectExForDpi");
     RECT r{0, 0, 0, 0};
     if (adjust)
         adjust(&r, style, FALSE, 0, UINT(dpi));

@@ -15,6 +15,6 @@ int32_t windowDpi(HWND window);
 
 // What the frame of a window with this style adds to its client area, in
 // physical pixels at dpi.
-frameSize windowFrame(DWORD style, int32_t dpi);
+FrameSize windowFrame(DWORD style, int32_t dpi);
 
 }  // namespace vuko

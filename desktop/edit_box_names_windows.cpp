@@ -11,7 +11,7 @@ namespace {
 
 constexpr wchar_t kNameProperty[] = L"VukoAccessibleName";
 
-struct namedBox {
+struct NamedBox {
     WNDPROC original;
     std::wstring name;
 };
@@ -89,7 +89,7 @@ private:
 };
 
 LRESULT CALLBACK namedBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* state = static_cast<namedBox*>(GetPropW(box, kNameProperty));
+    auto* state = static_cast<NamedBox*>(GetPropW(box, kNameProperty));
     if (!state) return DefWindowProcW(box, message, wParam, lParam);
     const WNDPROC original = state->original;
     if (message == WM_GETOBJECT && LONG(lParam) == OBJID_CLIENT && oleAcc().loaded()) {
@@ -115,7 +115,7 @@ LRESULT CALLBACK namedBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM
 void nameEditBox(HWND box, std::string_view name) {
     const U16 wide = u16(name);
     if (!box || !wide || GetPropW(box, kNameProperty)) return;
-    auto* state = new namedBox{nullptr, wide.get()};
+    auto* state = new NamedBox{nullptr, wide.get()};
     if (!SetPropW(box, kNameProperty, state)) {
         delete state;
         return;

@@ -34,9 +34,9 @@ bool editBoxShown(const EditBoxRow& row, const DesktopState& ui) {
     return ui.activeTab == row.page && (!row.open || row.open(ui));
 }
 
-std::optional<EditBox> editBoxOfKey(std::string_view focusKey) {
+std::optional<EditBox> editBoxOfKey(std::string_view FocusMove) {
     for (const EditBoxRow& row : editBoxRows())
-        if (focusKey == editBoxKey(row.box)) return row.box;
+        if (FocusMove == editBoxKey(row.box)) return row.box;
     return std::nullopt;
 }
 

@@ -26,7 +26,7 @@ struct EditBoxRow {
     std::string_view label;
     Tab page;
     // Logical pixels, from the page's rectangle (frame_data's pageRect).
-    pixelRect (*place)(const pixelRect& page);
+    PixelRect (*place)(const PixelRect& page);
     // What shows it beyond its page being shown (a form that is open);
     // null: its page alone.
     bool (*open)(const DesktopState& ui) = nullptr;
@@ -42,6 +42,6 @@ const EditBoxRow& editBoxRow(EditBox box);
 bool editBoxShown(const EditBoxRow& row, const DesktopState& ui);
 
 // The box whose place has this focus key (element.hpp's editBoxKey).
-std::optional<EditBox> editBoxOfKey(std::string_view focusKey);
+std::optional<EditBox> editBoxOfKey(std::string_view FocusMove);
 
 }  // namespace vuko

@@ -21,15 +21,15 @@ HWND boxWindow(DesktopState& ui, EditBox box) {
 }  // namespace
 
 EditBoxWindows createEditBoxes(DesktopState& ui, HWND window, HMODULE module) {
-    const dpiScale scale(windowDpi(window));
-    pixelRect page;
+    const DpiScale scale(windowDpi(window));
+    PixelRect page;
     {
         std::lock_guard lock(ui.uiMu);
         page = pageRect(ui.clientWidth, ui.clientHeight);
     }
     EditBoxWindows made;
     for (const EditBoxRow& row : editBoxRows()) {
-        const pixelRect r = scale.rect(row.place(page));
+        const PixelRect r = scale.rect(row.place(page));
         const HWND box = CreateWindowExW(0, L"EDIT", u16(row.firstText).get(), kEditStyle, r.x, r.y, r.w, r.h,
                                          window, nullptr, module, nullptr);
         nameEditBox(box, row.label);

@@ -64,7 +64,7 @@ std::vector<const Element*> ElementList::rowsOf(std::string_view list) const {
 
 std::string editBoxKey(EditBox box) { return "edit:" + std::to_string(int(box)); }
 
-void addTarget(ElementList& list, Role role, std::string name, const pixelRect& rect, Command command,
+void addTarget(ElementList& list, Role role, std::string name, const PixelRect& rect, Command command,
                bool selected) {
     Element e;
     e.role = role;
@@ -75,7 +75,7 @@ void addTarget(ElementList& list, Role role, std::string name, const pixelRect& 
     list.add(std::move(e));
 }
 
-void addText(ElementList& list, std::string name, std::string value, const pixelRect& rect, Role role) {
+void addText(ElementList& list, std::string name, std::string value, const PixelRect& rect, Role role) {
     Element e;
     e.role = role;
     e.name = std::move(name);

@@ -35,7 +35,7 @@ struct Element {
     std::string name;   // the text on screen in full
     std::string value;  // a figure with its unit, a chart's summary
     std::string description;  // the smaller text that goes with it
-    pixelRect rect;     // logical pixels of the client area
+    PixelRect rect;     // logical pixels of the client area
     std::optional<Command> command;
     bool selected = false;  // the shown tab, the chosen option, the shown row
     std::string list;       // a row: its list's key
@@ -71,9 +71,9 @@ private:
 std::string editBoxKey(EditBox box);
 
 // Recording helpers for the pages and widgets.
-void addTarget(ElementList& list, Role role, std::string name, const pixelRect& rect, Command command,
+void addTarget(ElementList& list, Role role, std::string name, const PixelRect& rect, Command command,
                bool selected = false);
-void addText(ElementList& list, std::string name, std::string value, const pixelRect& rect,
+void addText(ElementList& list, std::string name, std::string value, const PixelRect& rect,
              Role role = Role::staticText);
 
 }  // namespace vuko

@@ -4,18 +4,18 @@
 
 namespace vuko {
 
-std::optional<Command> applyFocusKey(focusKey key, DesktopState& ui) {
-    if (key == focusKey::none) return std::nullopt;
+std::optional<Command> applyFocusKey(FocusMove key, DesktopState& ui) {
+    if (key == FocusMove::none) return std::nullopt;
     ui.focus.visible = true;
-    if (key == focusKey::next || key == focusKey::previous) {
-        moveFocus(ui.focus, ui.elements, key == focusKey::next ? 1 : -1);
+    if (key == FocusMove::next || key == FocusMove::previous) {
+        moveFocus(ui.focus, ui.elements, key == FocusMove::next ? 1 : -1);
         return std::nullopt;
     }
     const Element* current = resolveFocus(ui.focus, ui.elements);
     if (!current) return std::nullopt;
-    if (key == focusKey::press) return current->command;
+    if (key == FocusMove::press) return current->command;
 
-    const int32_t step = key == focusKey::down ? 1 : -1;
+    const int32_t step = key == FocusMove::down ? 1 : -1;
     if (current->role == Role::pageTab) {
         const SelectTab next{tabAfter(ui.activeTab, step)};
         ui.focus.key = commandKey(next);

@@ -13,6 +13,6 @@ namespace vuko {
 // uiMu held. Moves ui.focus as the key says, from then on showing it; the
 // command the key runs, if any (Up and Down on the tab list select the page
 // at once; at the end of the connections list they scroll it).
-std::optional<Command> applyFocusKey(focusKey key, DesktopState& ui);
+std::optional<Command> applyFocusKey(FocusMove key, DesktopState& ui);
 
 }  // namespace vuko

@@ -18,7 +18,7 @@ constexpr int32_t kTightestTabPitch = 48;
 constexpr int32_t kSidebarBottomMargin = 8;
 constexpr std::string_view kProductName = "Vuko Ruzedivoru Ağ ve Rurozi Zirazu";
 
-void header(painter& p, DesktopState& ui, int32_t W, iconHandle icon) {
+void header(painter& p, DesktopState& ui, int32_t W, IconHandle icon) {
     const Palette& c = p.colors();
     p.box(0, 0, W, 80, c.card);
     if (!p.drawIcon(24, 16, kHeaderIconSize, icon)) {
@@ -58,7 +58,7 @@ void sidebar(painter& p, int32_t H, DesktopState& ui) {
 
 bool liveDataMissing(const Live& live) { return live.At.isZero() || !live.NetError.empty(); }
 
-void waitingCard(painter& p, DesktopState& ui, const pixelRect& page, const Live& live) {
+void waitingCard(painter& p, DesktopState& ui, const PixelRect& page, const Live& live) {
     const Palette& c = p.colors();
     p.round(page.x, 159, page.w, 128, 17, c.card);
     constexpr std::string_view kWaiting = "Windows ağ ölçümleri alınıyor…",
@@ -71,7 +71,7 @@ void waitingCard(painter& p, DesktopState& ui, const pixelRect& page, const Live
         failureText(p, ui, page.x + 20, 252, page.w - 35, 24, readingFailureLine(live.NetFailure));
 }
 
-void statusBanner(painter& p, DesktopState& ui, const pixelRect& page, int32_t H) {
+void statusBanner(painter& p, DesktopState& ui, const PixelRect& page, int32_t H) {
     if (ui.statusText.empty()) return;
     p.round(page.x, H - 67, page.w, 28, 7, p.colors().highlight);
     p.text(page.x + 13, H - 67, page.w - 24, 28, ui.statusText, 12, true, p.colors().teal);
@@ -88,8 +88,8 @@ void statusBanner(painter& p, DesktopState& ui, const pixelRect& page, int32_t H
 void focusRing(painter& p, const Element& e) {
     constexpr int32_t t = 2;
     const bool inside = e.role == Role::pageTab;
-    const pixelRect r = inside ? e.rect : pixelRect{e.rect.x - 2 * t, e.rect.y - 2 * t, e.rect.w + 4 * t, e.rect.h + 4 * t};
-    const colorRef colour = inside ? p.colors().focusOnDark : p.colors().focusOnLight;
+    const PixelRect r = inside ? e.rect : PixelRect{e.rect.x - 2 * t, e.rect.y - 2 * t, e.rect.w + 4 * t, e.rect.h + 4 * t};
+    const ColorRef colour = inside ? p.colors().focusOnDark : p.colors().focusOnLight;
     p.box(r.x, r.y, r.w, t, colour);
     p.box(r.x, r.y + r.h - t, r.w, t, colour);
     p.box(r.x, r.y, t, r.h, colour);
@@ -104,7 +104,7 @@ int32_t tabPitch(int32_t H) {
 }
 
 void drawScreen(painter& p, int32_t W, int32_t H, DesktopState& ui, const App& app,
-                iconHandle headerIcon) {
+                IconHandle headerIcon) {
     ui.elements.beginFrame();
     if (W < kMinClientWidth || H < kMinClientHeight) {
         constexpr std::string_view kTooSmall = "Pencereyi biraz büyütün";
@@ -117,13 +117,13 @@ void drawScreen(painter& p, int32_t W, int32_t H, DesktopState& ui, const App& a
     header(p, ui, W, headerIcon);
     sidebar(p, H, ui);
 
-    const frameData data = copyFrameData(app, ui);
-    const pixelRect page = pageRect(W, H);
+    const FrameData data = copyFrameData(app, ui);
+    const PixelRect page = pageRect(W, H);
     const PageRow& shown = pageRow(ui.activeTab);
     if (shown.waitsForReading && liveDataMissing(data.live)) {
         waitingCard(p, ui, page, data.live);
     } else {
-        shown.draw(frameContext{p, ui, data, W, H});
+        shown.draw(FrameContext{p, ui, data, W, H});
         if (!ui.loadNoticeTold && !data.loadNotice.empty()) {
             ui.loadNoticeTold = true;
             ui.statusText = data.loadNotice;

@@ -32,6 +32,6 @@ inline int32_t tabTop(int32_t tab, int32_t H) { return kTabTop + tabPitch(H) * t
 // Must be called with ui.uiMu held; takes app.mu for reading only while
 // copying. Paints with p's palette. headerIcon is the program icon at the header's size (0 paints the monogram).
 void drawScreen(painter& p, int32_t W, int32_t H, DesktopState& ui, const App& app,
-                iconHandle headerIcon);
+                IconHandle headerIcon);
 
 }  // namespace vuko

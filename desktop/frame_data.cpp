@@ -18,8 +18,8 @@ bool equalsUpIgnoringCase(const std::string& status) {
 
 }  // namespace
 
-adapterTotals totalsOf(const std::vector<Adapter>& adapters) {
-    adapterTotals t;
+AdapterTotals totalsOf(const std::vector<Adapter>& adapters) {
+    AdapterTotals t;
     for (const Adapter& a : adapters) {
         t.down += a.DownMbps;
         t.up += a.UpMbps;
@@ -30,8 +30,8 @@ adapterTotals totalsOf(const std::vector<Adapter>& adapters) {
     return t;
 }
 
-frameData copyFrameData(const App& app, const DesktopState& ui) {
-    frameData d;
+FrameData copyFrameData(const App& app, const DesktopState& ui) {
+    FrameData d;
     {
         std::shared_lock lock(app.mu);
         d.live = app.live;
@@ -41,7 +41,7 @@ frameData copyFrameData(const App& app, const DesktopState& ui) {
         d.auditFailure = app.auditFailure;
         d.historyCount = app.history.size();
         if (app.history.size() >= 2)
-            d.lastTwo = auditPair{app.history[app.history.size() - 2], app.history.back()};
+            d.lastTwo = AuditPair{app.history[app.history.size() - 2], app.history.back()};
     }
     d.base = app.base;
     d.loadNotice = app.loadNotice;  // set before any task, read without the lock

@@ -22,7 +22,7 @@ namespace vuko {
 struct App;
 
 // Sums over the live adapters, in list order.
-struct adapterTotals {
+struct AdapterTotals {
     double down = 0;  // Σ DownMbps
     double up = 0;    // Σ UpMbps
     double rx = 0;    // Σ DownPps
@@ -30,25 +30,25 @@ struct adapterTotals {
     int64_t upCount = 0;  // adapters whose Status is "Up", any letter case
 };
 
-adapterTotals totalsOf(const std::vector<Adapter>& adapters);
+AdapterTotals totalsOf(const std::vector<Adapter>& adapters);
 
-struct auditPair {
+struct AuditPair {
     Snapshot older;
     Snapshot newer;
 };
 
 // The data-usage page's figures: the days, and the quota's cycle from the
 // same days when a quota is set.
-struct usageFigures {
+struct UsageFigures {
     UsageView view;
     std::optional<QuotaStatus> quota;
 };
 
 // What only the shown page copies for its frame (its row's copy); nothing
 // on the pages that show only what every frame copies.
-using pageData = std::variant<std::monostate, usageFigures, quality::QualityView>;
+using PageData = std::variant<std::monostate, UsageFigures, quality::QualityView>;
 
-struct frameData {
+struct FrameData {
     Live live;
     Snapshot latest;
     Config cfg;
@@ -58,15 +58,15 @@ struct frameData {
     size_t historyCount = 0;
     // The two newest audits of the history, when it holds at least two: the
     // only ones any page looks at, so the rest is not copied.
-    std::optional<auditPair> lastTwo;
+    std::optional<AuditPair> lastTwo;
     std::string base;
-    adapterTotals totals;
-    pageData page;
+    AdapterTotals totals;
+    PageData page;
 };
 
 // Takes the App's reader lock only while copying. ui (uiMu held) tells
 // which page is shown, whose row copies the rest.
-frameData copyFrameData(const App& app, const DesktopState& ui);
+FrameData copyFrameData(const App& app, const DesktopState& ui);
 
 // Where every page lays itself out: right of the sidebar, under the header,
 // 28 pixels short of the right edge; cards side by side leave kCardGap.
@@ -75,18 +75,18 @@ inline constexpr int32_t kPageTop = 98;
 inline constexpr int32_t kPageRightMargin = 28;
 inline constexpr int32_t kCardGap = 14;
 
-constexpr pixelRect pageRect(int32_t W, int32_t H) {
+constexpr PixelRect pageRect(int32_t W, int32_t H) {
     return {kPageLeft, kPageTop, W - kPageLeft - kPageRightMargin, H - kPageTop};
 }
 
 // Everything a page routine needs; uiMu is held for the whole frame.
-struct frameContext {
+struct FrameContext {
     painter& p;
     DesktopState& ui;
-    const frameData& data;
+    const FrameData& data;
     int32_t W;
     int32_t H;
-    pixelRect page = pageRect(W, H);
+    PixelRect page = pageRect(W, H);
 
     int32_t CW() const { return page.w; }
     // The left edge of the n-th of several cards w wide, side by side.

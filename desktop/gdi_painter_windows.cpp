@@ -8,7 +8,7 @@ namespace vuko {
 namespace {
 
 // Edges scaled one by one, so rectangles that meet still meet.
-RECT physical(const dpiScale& scale, int32_t x, int32_t y, int32_t w, int32_t h) {
+RECT physical(const DpiScale& scale, int32_t x, int32_t y, int32_t w, int32_t h) {
     return RECT{scale.px(x), scale.px(y), scale.px(int64_t(x) + w), scale.px(int64_t(y) + h)};
 }
 
@@ -20,14 +20,14 @@ constexpr UINT kWholeTextFormat = DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_
 
 // A brush or pen that lives for one primitive call. release() deletes it
 // at the point the drawing order asks for; the destructor is the safety net.
-class gdiPainter::ownedObject {
+class GdiPainter::OwnedObject {
 public:
-    ownedObject(HGDIOBJ object, objectCounts& counts) : object_(object), counts_(counts) {
+    OwnedObject(HGDIOBJ object, ObjectCounts& counts) : object_(object), counts_(counts) {
         if (object_) ++counts_.created;
     }
-    ~ownedObject() { release(); }
-    ownedObject(const ownedObject&) = delete;
-    ownedObject& operator=(const ownedObject&) = delete;
+    ~OwnedObject() { release(); }
+    OwnedObject(const OwnedObject&) = delete;
+    OwnedObject& operator=(const OwnedObject&) = delete;
 
     HGDIOBJ get() const { return object_; }
     void release() {
@@ -39,24 +39,24 @@ public:
 
 private:
     HGDIOBJ object_;
-    objectCounts& counts_;
+    ObjectCounts& counts_;
 };
 
-HBRUSH gdiPainter::solid(colorRef colour) { return CreateSolidBrush(colour); }
+HBRUSH GdiPainter::solid(ColorRef colour) { return CreateSolidBrush(colour); }
 
-void gdiPainter::box(int32_t x, int32_t y, int32_t w, int32_t h, colorRef colour) {
+void GdiPainter::box(int32_t x, int32_t y, int32_t w, int32_t h, ColorRef colour) {
     if (w < 1 || h < 1) return;
-    ownedObject brush(solid(colour), counts_);
+    OwnedObject brush(solid(colour), counts_);
     const RECT r = physical(scale_, x, y, w, h);
     FillRect(dc_, &r, static_cast<HBRUSH>(brush.get()));
     brush.release();
 }
 
-void gdiPainter::round(int32_t x, int32_t y, int32_t w, int32_t h, int32_t corner,
-                       colorRef colour) {
+void GdiPainter::round(int32_t x, int32_t y, int32_t w, int32_t h, int32_t corner,
+                       ColorRef colour) {
     if (w < 1 || h < 1) return;
-    ownedObject brush(solid(colour), counts_);
-    ownedObject pen(CreatePen(PS_SOLID, 1, colour), counts_);
+    OwnedObject brush(solid(colour), counts_);
+    OwnedObject pen(CreatePen(PS_SOLID, 1, colour), counts_);
     const HGDIOBJ oldBrush = SelectObject(dc_, brush.get());
     const HGDIOBJ oldPen = SelectObject(dc_, pen.get());
     const RECT r = physical(scale_, x, y, w, h);
@@ -68,9 +68,9 @@ void gdiPainter::round(int32_t x, int32_t y, int32_t w, int32_t h, int32_t corne
     pen.release();
 }
 
-void gdiPainter::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, colorRef colour,
+void GdiPainter::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, ColorRef colour,
                       int32_t width) {
-    ownedObject pen(CreatePen(PS_SOLID, scale_.length(width), colour), counts_);
+    OwnedObject pen(CreatePen(PS_SOLID, scale_.length(width), colour), counts_);
     const HGDIOBJ old = SelectObject(dc_, pen.get());
     MoveToEx(dc_, scale_.px(x1), scale_.px(y1), nullptr);
     LineTo(dc_, scale_.px(x2), scale_.px(y2));
@@ -84,7 +84,7 @@ HFONT createUiFont(int32_t pixelHeight, bool bold) {
                        0, 0, L"Segoe UI");
 }
 
-HFONT gdiPainter::font(int64_t size, bool bold) {
+HFONT GdiPainter::font(int64_t size, bool bold) {
     const int32_t height = scale_.length(size);
     if (cache_) return cache_->font(height, bold);
     const int64_t key = bold ? -int64_t(height) : height;
@@ -98,7 +98,7 @@ HFONT gdiPainter::font(int64_t size, bool bold) {
     return slot;
 }
 
-bool gdiPainter::prepare(std::string_view s) {
+bool GdiPainter::prepare(std::string_view s) {
     // DrawTextW reads a NUL-terminated string: a NUL inside the text ends it.
     s = s.substr(0, s.find('\0'));
     if (s.empty()) return false;
@@ -109,8 +109,8 @@ bool gdiPainter::prepare(std::string_view s) {
     return true;
 }
 
-void gdiPainter::drawLine(int32_t x, int32_t y, int32_t w, int32_t h, std::string_view s,
-                          int64_t size, bool bold, colorRef colour, UINT format) {
+void GdiPainter::drawLine(int32_t x, int32_t y, int32_t w, int32_t h, std::string_view s,
+                          int64_t size, bool bold, ColorRef colour, UINT format) {
     if (w < 1 || !prepare(s)) return;
     const HFONT f = font(size, bold);
     const HGDIOBJ old = SelectObject(dc_, f);
@@ -121,18 +121,18 @@ void gdiPainter::drawLine(int32_t x, int32_t y, int32_t w, int32_t h, std::strin
     SelectObject(dc_, old);
 }
 
-void gdiPainter::text(int32_t x, int32_t y, int32_t w, int32_t h, std::string_view s,
-                      int64_t size, bool bold, colorRef colour) {
+void GdiPainter::text(int32_t x, int32_t y, int32_t w, int32_t h, std::string_view s,
+                      int64_t size, bool bold, ColorRef colour) {
     drawLine(x, y, w, h, s, size, bold, colour, kTextFormat);
 }
 
-void gdiPainter::wholeText(int32_t x, int32_t y, int32_t w, int32_t h, std::string_view s,
-                           int64_t size, bool bold, colorRef colour) {
+void GdiPainter::wholeText(int32_t x, int32_t y, int32_t w, int32_t h, std::string_view s,
+                           int64_t size, bool bold, ColorRef colour) {
     // Not clipped either: a rounding pixel must not cut the last digit.
     drawLine(x, y, w, h, s, size, bold, colour, kWholeTextFormat);
 }
 
-int32_t gdiPainter::measure(std::string_view s, int64_t size, bool bold) {
+int32_t GdiPainter::measure(std::string_view s, int64_t size, bool bold) {
     if (cache_)
         if (const std::optional<int32_t> known = cache_->width(s, size, bold)) return *known;
     if (!prepare(s)) return 0;
@@ -145,14 +145,14 @@ int32_t gdiPainter::measure(std::string_view s, int64_t size, bool bold) {
     return width;
 }
 
-bool gdiPainter::drawIcon(int32_t x, int32_t y, int32_t size, iconHandle icon) {
+bool GdiPainter::drawIcon(int32_t x, int32_t y, int32_t size, IconHandle icon) {
     if (icon == 0 || size < 1) return false;
     const int32_t side = scale_.length(size);
     return DrawIconEx(dc_, scale_.px(x), scale_.px(y), reinterpret_cast<HICON>(icon), side, side,
                       0, nullptr, DI_NORMAL) != 0;
 }
 
-void gdiPainter::cleanup() {
+void GdiPainter::cleanup() {
     for (auto& [key, handle] : fonts_) {
         if (!handle) continue;
         DeleteObject(handle);
@@ -161,7 +161,7 @@ void gdiPainter::cleanup() {
     fonts_.clear();
 }
 
-std::vector<HFONT> gdiPainter::fontHandles() const {
+std::vector<HFONT> GdiPainter::fontHandles() const {
     std::vector<HFONT> handles;
     for (const auto& [key, handle] : fonts_)
         if (handle) handles.push_back(handle);

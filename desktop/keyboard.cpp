@@ -11,7 +11,7 @@ constexpr uint32_t kDigit1 = 0x31, kNumpad1 = 0x61, kKeyC = 0x43;
 
 }  // namespace
 
-std::optional<Command> keyCommand(const keyPress& k, Tab activeTab) {
+std::optional<Command> keyCommand(const KeyPress& k, Tab activeTab) {
     if (k.alt) return std::nullopt;
     if (k.ctrl) {
         for (const uint32_t first : {kDigit1, kNumpad1})
@@ -26,17 +26,17 @@ std::optional<Command> keyCommand(const keyPress& k, Tab activeTab) {
     return std::nullopt;
 }
 
-focusKey focusKeyOf(const keyPress& k) {
-    if (k.alt || k.ctrl) return focusKey::none;
-    if (k.key == kTab) return k.shift ? focusKey::previous : focusKey::next;
+FocusMove focusKeyOf(const KeyPress& k) {
+    if (k.alt || k.ctrl) return FocusMove::none;
+    if (k.key == kTab) return k.shift ? FocusMove::previous : FocusMove::next;
     // In an edit box the other keys are the box's own.
-    if (k.focus || k.shift) return focusKey::none;
+    if (k.focus || k.shift) return FocusMove::none;
     switch (k.key) {
-        case kUp: return focusKey::up;
-        case kDown: return focusKey::down;
+        case kUp: return FocusMove::up;
+        case kDown: return FocusMove::down;
         case kSpace:
-        case kReturn: return focusKey::press;
-        default: return focusKey::none;
+        case kReturn: return FocusMove::press;
+        default: return FocusMove::none;
     }
 }
 

@@ -13,22 +13,22 @@
 namespace vuko {
 
 // The edit box that has the keys; none: the window itself.
-using keyFocus = std::optional<EditBox>;
+using KeyboardOwner = std::optional<EditBox>;
 
-struct keyPress {
+struct KeyPress {
     uint32_t key = 0;  // Win32 virtual-key code
     bool ctrl = false;
     bool shift = false;
     bool alt = false;  // also set for AltGr, which types characters
-    keyFocus focus;
+    KeyboardOwner focus;
     bool quotaFormShown = false;  // Esc closes it instead of hiding the window
 };
 
 // The command a key stands for (Ctrl+1…9, Ctrl+Tab, Esc, Enter in an edit
 // box as its row says, Ctrl+C as the page's row says), or none.
-std::optional<Command> keyCommand(const keyPress& k, Tab activeTab);
+std::optional<Command> keyCommand(const KeyPress& k, Tab activeTab);
 
-enum class focusKey {
+enum class FocusMove {
     none,
     next,      // Tab
     previous,  // Shift+Tab
@@ -39,6 +39,6 @@ enum class focusKey {
 
 // How a key moves the focus; none for a key that is not about the focus
 // (it then goes on to the focused window).
-focusKey focusKeyOf(const keyPress& k);
+FocusMove focusKeyOf(const KeyPress& k);
 
 }  // namespace vuko

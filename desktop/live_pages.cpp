@@ -34,14 +34,14 @@ std::vector<trafficPoint> adapterPoints(const std::vector<trafficPoint>& history
     return points;
 }
 
-void overviewPage(const frameContext& f) {
+void overviewPage(const FrameContext& f) {
     painter& p = f.p;
     const int32_t W = f.W, H = f.H;
     const Live& live = f.data.live;
-    const adapterTotals& t = f.data.totals;
+    const AdapterTotals& t = f.data.totals;
 
     const Palette& c = p.colors();
-    const pixelRect& page = f.page;
+    const PixelRect& page = f.page;
     sectionTitle(p, f.ui, page.x, page.y, page.w, "Rurozi ve ağ genel bakış",
                  "Windows ağ sayaçlarından alınan güncel ölçümler");
 
@@ -64,7 +64,7 @@ void overviewPage(const frameContext& f) {
           11, false, c.muted);
 }
 
-void trafficPage(const frameContext& f) {
+void trafficPage(const FrameContext& f) {
     painter& p = f.p;
     const int32_t W = f.W, H = f.H;
     const Live& live = f.data.live;
@@ -84,7 +84,7 @@ void trafficPage(const frameContext& f) {
     }
 
     const Palette& c = p.colors();
-    const pixelRect& page = f.page;
+    const PixelRect& page = f.page;
     sectionTitle(p, f.ui, page.x, page.y, page.w, "Ağ hareketleri",
                  "Grafikler adaptör sayaçlarını temel alır, paket içerikleri okunmaz.");
 

@@ -9,8 +9,8 @@
 
 namespace vuko {
 
-void overviewPage(const frameContext& f);
-void trafficPage(const frameContext& f);
+void overviewPage(const FrameContext& f);
+void trafficPage(const FrameContext& f);
 
 // The selected adapter's own points, oldest first; history points without an
 // entry for it are left out.

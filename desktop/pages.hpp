@@ -27,13 +27,13 @@ struct PageRow {
     Tab tab;
     std::string_view glyph;  // drawn before the label, never part of its name
     std::string_view label;
-    void (*draw)(const frameContext& f);
+    void (*draw)(const FrameContext& f);
     // A page of live figures shows a waiting card until the monitor's
     // first good reading.
     bool waitsForReading = false;
     // What the page copies for its frame beyond what every frame copies;
     // called with uiMu held and the App's lock not held. Null: nothing.
-    pageData (*copy)(const App& app, const DesktopState& ui, const frameData& frame) = nullptr;
+    PageData (*copy)(const App& app, const DesktopState& ui, const FrameData& frame) = nullptr;
     LiveInputs live{};
     // Ctrl+C while no edit box has the keys.
     std::optional<Command> copyCommand{};

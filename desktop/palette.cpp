@@ -3,7 +3,7 @@
 namespace vuko {
 
 const Palette& normalPalette() {
-    static constexpr colorRef white = 0x00FFFFFF, accent = 0x00B8B000, text = 0x00443318;
+    static constexpr ColorRef white = 0x00FFFFFF, accent = 0x00B8B000, text = 0x00443318;
     static const Palette palette{
         .sidebar = 0x0036230F,
         .text = text,

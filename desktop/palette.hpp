@@ -8,42 +8,42 @@
 namespace vuko {
 
 // 0x00BBGGRR, as Win32 takes it.
-using colorRef = uint32_t;
+using ColorRef = uint32_t;
 
-constexpr colorRef rgb(uint8_t red, uint8_t green, uint8_t blue) {
-    return colorRef(red) | colorRef(green) << 8 | colorRef(blue) << 16;
+constexpr ColorRef rgb(uint8_t red, uint8_t green, uint8_t blue) {
+    return ColorRef(red) | ColorRef(green) << 8 | ColorRef(blue) << 16;
 }
 
 struct Palette {
-    colorRef sidebar;    // sidebar background
-    colorRef text;       // primary text, values
-    colorRef accent;     // turquoise: download series, first metric, primary buttons
-    colorRef teal;       // deep teal: most buttons, banner text
-    colorRef green;
-    colorRef page;       // page background
-    colorRef card;       // cards and the header band
-    colorRef muted;      // subtitles, captions, hints
-    colorRef line;       // dividers
-    colorRef orange;     // upload series
-    colorRef highlight;  // pale turquoise: badge, selected rows, banner
-    colorRef navActive;  // the shown tab's background
-    colorRef warning;    // amber
-    colorRef alert;      // red
-    colorRef sidebarCaption;
-    colorRef tabInactive;  // labels of the other tabs
-    colorRef version;
-    colorRef grid;       // chart grid lines
-    colorRef barTrack;   // behind each bar
-    colorRef onAccent;   // text on a coloured fill: button labels, the shown tab
-    colorRef sidebarText;
-    colorRef tabGlyph;
-    colorRef activeTabMark;  // the shown tab's glyph and marker
-    colorRef focusOnDark;    // the focus ring where the background is dark
-    colorRef focusOnLight;   // and where it is light
+    ColorRef sidebar;    // sidebar background
+    ColorRef text;       // primary text, values
+    ColorRef accent;     // turquoise: download series, first metric, primary buttons
+    ColorRef teal;       // deep teal: most buttons, banner text
+    ColorRef green;
+    ColorRef page;       // page background
+    ColorRef card;       // cards and the header band
+    ColorRef muted;      // subtitles, captions, hints
+    ColorRef line;       // dividers
+    ColorRef orange;     // upload series
+    ColorRef highlight;  // pale turquoise: badge, selected rows, banner
+    ColorRef navActive;  // the shown tab's background
+    ColorRef warning;    // amber
+    ColorRef alert;      // red
+    ColorRef sidebarCaption;
+    ColorRef tabInactive;  // labels of the other tabs
+    ColorRef version;
+    ColorRef grid;       // chart grid lines
+    ColorRef barTrack;   // behind each bar
+    ColorRef onAccent;   // text on a coloured fill: button labels, the shown tab
+    ColorRef sidebarText;
+    ColorRef tabGlyph;
+    ColorRef activeTabMark;  // the shown tab's glyph and marker
+    ColorRef focusOnDark;    // the focus ring where the background is dark
+    ColorRef focusOnLight;   // and where it is light
     // High contrast paints buttons as Windows does: face, text and an outline.
     bool systemButtons = false;
-    colorRef buttonFace;
-    colorRef buttonText;
+    ColorRef buttonFace;
+    ColorRef buttonText;
 };
 
 // The program's own colours.
@@ -51,7 +51,7 @@ const Palette& normalPalette();
 
 // The system colours a high-contrast palette is made of (GetSysColor).
 struct SystemColors {
-    colorRef window, windowText, highlight, highlightText, buttonFace, buttonText, grayText, hotLight;
+    ColorRef window, windowText, highlight, highlightText, buttonFace, buttonText, grayText, hotLight;
 };
 
 Palette highContrastPalette(const SystemColors& system);

@@ -21,8 +21,8 @@ HICON iconCache::insertUnlessPresent(int32_t size, HICON icon) {
     return entries_.try_emplace(size, icon).first->second;
 }
 
-iconLoader systemIconLoader() {
-    return iconLoader{
+IconLoader systemIconLoader() {
+    return IconLoader{
         [](HMODULE module, int32_t size) {
             return static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(kIconGroup), IMAGE_ICON,
                                                  size, size, LR_DEFAULTCOLOR));
@@ -32,7 +32,7 @@ iconLoader systemIconLoader() {
     };
 }
 
-HICON loadProgramIcon(iconCache& cache, int32_t size, const iconLoader& loader) {
+HICON loadProgramIcon(iconCache& cache, int32_t size, const IconLoader& loader) {
     if (const std::optional<HICON> known = cache.find(size)) return *known;
     const HMODULE module = GetModuleHandleW(nullptr);
     HICON icon = loader.loadImage(module, size);

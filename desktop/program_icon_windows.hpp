@@ -30,7 +30,7 @@ private:
 };
 
 // The Win32 calls behind the loading, replaceable in tests.
-struct iconLoader {
+struct IconLoader {
     // The best image of group 1 scaled to size x size.
     std::function<HICON(HMODULE module, int32_t size)> loadImage;
     // Group 1 at the system's default icon size.
@@ -38,24 +38,24 @@ struct iconLoader {
     std::function<void(HICON icon)> destroy;
 };
 
-iconLoader systemIconLoader();
+IconLoader systemIconLoader();
 
 // One lookup-or-load against the given cache; a duplicate loaded by a thread
 // that lost the race is destroyed and the winner returned.
-HICON loadProgramIcon(iconCache& cache, int32_t size, const iconLoader& loader);
+HICON loadProgramIcon(iconCache& cache, int32_t size, const IconLoader& loader);
 
 // The program file's icons: 0 for a size when the file has none. Handed to
 // every window that shows them; the handles stay valid while it lives.
 class ProgramIcons {
 public:
-    explicit ProgramIcons(iconLoader loader = systemIconLoader()) : loader_(std::move(loader)) {}
+    explicit ProgramIcons(IconLoader loader = systemIconLoader()) : loader_(std::move(loader)) {}
     HICON at(int32_t size) { return loadProgramIcon(cache_, size, loader_); }
 
 private:
     iconCache cache_;
-    iconLoader loader_;
+    IconLoader loader_;
 };
 
-inline iconHandle asIconHandle(HICON icon) { return reinterpret_cast<iconHandle>(icon); }
+inline IconHandle asIconHandle(HICON icon) { return reinterpret_cast<IconHandle>(icon); }
 
 }  // namespace vuko

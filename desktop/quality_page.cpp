@@ -39,7 +39,7 @@ const quality::TargetFigures& figures(const QualityView& view, Target t) {
     return view.targets[quality::targetIndex(t)];
 }
 
-colorRef stateColour(const Palette& c, QualityState s) {
+ColorRef stateColour(const Palette& c, QualityState s) {
     switch (s) {
         case QualityState::good: return c.green;
         case QualityState::lossy: return c.warning;
@@ -60,7 +60,7 @@ std::string addressesLine(const QualityView& view) {
            "    İnternet: " + (internet.empty() ? std::string("bilinmiyor") : internet);
 }
 
-void stateCard(const frameContext& f, const QualityView& view, const pixelRect& r) {
+void stateCard(const FrameContext& f, const QualityView& view, const PixelRect& r) {
     painter& p = f.p;
     p.round(r.x, r.y, r.w, r.h, 16, p.colors().card);
     p.round(r.x + 17, r.y + 16, 5, 24, 3, stateColour(p.colors(), view.state));
@@ -102,10 +102,10 @@ std::array<Figure, 3> figuresOf(const QualityView& view) {
     }};
 }
 
-void metricCards(const frameContext& f, const QualityView& view, int32_t y) {
+void metricCards(const FrameContext& f, const QualityView& view, int32_t y) {
     const int32_t w = (f.page.w - 2 * kCardGap) / 3;
     const Palette& c = f.p.colors();
-    const colorRef colours[] = {c.accent, c.teal, c.orange};
+    const ColorRef colours[] = {c.accent, c.teal, c.orange};
     const std::array<Figure, 3> all = figuresOf(view);
     for (int32_t i = 0; i < 3; ++i)
         miniMetric(f.p, f.ui, f.column(i, w), y, w, all[size_t(i)].caption, all[size_t(i)].value, colours[i],
@@ -113,7 +113,7 @@ void metricCards(const frameContext& f, const QualityView& view, int32_t y) {
 }
 
 // On short windows the figures are a line of the state card.
-void figuresLine(const frameContext& f, const QualityView& view, const pixelRect& line) {
+void figuresLine(const FrameContext& f, const QualityView& view, const PixelRect& line) {
     painter& p = f.p;
     int32_t x = line.x;
     for (const Figure& figure : figuresOf(view)) {
@@ -148,7 +148,7 @@ int32_t controlWidth(painter& p, std::string_view text) { return p.measure(text,
 // the keyboard too: on the title's line where they fit after it, else
 // "Kopyala" there and the report's controls on a line of their own. The
 // height they take below the title's line.
-int32_t outageControls(const frameContext& f, const pixelRect& card, int32_t titleRight) {
+int32_t outageControls(const FrameContext& f, const PixelRect& card, int32_t titleRight) {
     painter& p = f.p;
     const Palette& c = p.colors();
     const int32_t copyW = controlWidth(p, kCopy), saveW = controlWidth(p, kSaveReport);
@@ -183,7 +183,7 @@ std::string outageEndText(const quality::Outage& o) {
     return o.end ? formatDayMonthYearTime(*o.end, true) : std::string("sürüyor");
 }
 
-void outagesCard(const frameContext& f, const QualityView& view, const pixelRect& r) {
+void outagesCard(const FrameContext& f, const QualityView& view, const PixelRect& r) {
     painter& p = f.p;
     const Palette& c = p.colors();
     const int32_t h = r.h;
@@ -223,7 +223,7 @@ void outagesCard(const frameContext& f, const QualityView& view, const pixelRect
         const std::string start = formatDayMonthYearTime(o.start, true), end = outageEndText(o);
         const std::string duration = quality::durationText(quality::outageSeconds(o, now));
         const std::string cause = quality::causeText(o.cause);
-        const colorRef colour = o.end ? c.text : c.alert;
+        const ColorRef colour = o.end ? c.text : c.alert;
         p.line(r.x + 20, rowY, r.x + r.w - 20, rowY, c.line, 1);
         p.text(xs[0], rowY, timeW - 6, kRowHeight, timeText(o.start), 12, false, colour);
         p.text(xs[1], rowY, timeW - 6, kRowHeight, o.end ? timeText(*o.end) : end, 12, false, colour);
@@ -248,17 +248,17 @@ int32_t outageRowsShown(int32_t cardHeight, int32_t controlsBelow) {
     return std::max(0, rows / kRowHeight - 1);
 }
 
-pageData copyQualityView(const App&, const DesktopState& ui, const frameData& frame) {
+PageData copyQualityView(const App&, const DesktopState& ui, const FrameData& frame) {
     if (ui.qualityMonitor) return ui.qualityMonitor->view();
     QualityView view;
     view.state = frame.cfg.QualityEnabled ? QualityState::measuring : QualityState::off;
     return view;
 }
 
-void qualityPage(const frameContext& f) {
+void qualityPage(const FrameContext& f) {
     const QualityView* shown = std::get_if<QualityView>(&f.data.page);
     const QualityView view = shown ? *shown : QualityView{};
-    const pixelRect& page = f.page;
+    const PixelRect& page = f.page;
     // Side by side there is room for the cards at every height.
     const bool wide = page.w >= kWidePage, compact = !wide && f.H < kCompactBelowHeight;
     int32_t y = page.y;

@@ -12,10 +12,10 @@ namespace vuko {
 // controlsBelow under the title's line.
 int32_t outageRowsShown(int32_t cardHeight, int32_t controlsBelow);
 
-void qualityPage(const frameContext& f);
+void qualityPage(const FrameContext& f);
 
 // The watch's view for the page's frame; before the watch starts (after
 // the first frame), the state the settings promise.
-pageData copyQualityView(const App& app, const DesktopState& ui, const frameData& frame);
+PageData copyQualityView(const App& app, const DesktopState& ui, const FrameData& frame);
 
 }  // namespace vuko

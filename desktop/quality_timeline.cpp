@@ -21,7 +21,7 @@ int severity(MinuteState s) {
     return 0;
 }
 
-colorRef colourOf(const Palette& c, MinuteState s) {
+ColorRef colourOf(const Palette& c, MinuteState s) {
     switch (s) {
         case MinuteState::good: return c.green;
         case MinuteState::degraded: return c.warning;
@@ -68,7 +68,7 @@ std::string timelineSummary(const std::array<MinuteState, quality::kTimelineMinu
            ", ölçüm yok " + quality::durationText(none * 60);
 }
 
-void qualityTimeline(painter& p, DesktopState& ui, const pixelRect& r, const quality::QualityView& view) {
+void qualityTimeline(painter& p, DesktopState& ui, const PixelRect& r, const quality::QualityView& view) {
     const Palette& c = p.colors();
     p.round(r.x, r.y, r.w, r.h, 16, c.card);
     constexpr std::string_view kTitle = "Son 24 saat";

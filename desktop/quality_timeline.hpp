@@ -20,6 +20,6 @@ std::vector<quality::MinuteState> timelineColumns(
 // "Kesinti 12 dk, sorunlu 30 dk, ölçüm yok 2 sa 10 dk" for a reader.
 std::string timelineSummary(const std::array<quality::MinuteState, quality::kTimelineMinutes>& minutes);
 
-void qualityTimeline(painter& p, DesktopState& ui, const pixelRect& r, const quality::QualityView& view);
+void qualityTimeline(painter& p, DesktopState& ui, const PixelRect& r, const quality::QualityView& view);
 
 }  // namespace vuko

@@ -42,15 +42,15 @@ std::vector<std::string> paceLine(const QuotaStatus& s) {
 
 }  // namespace
 
-colorRef quotaColour(const Palette& colors, const QuotaStatus& s) {
+ColorRef quotaColour(const Palette& colors, const QuotaStatus& s) {
     if (s.usedAtLeast(100)) return colors.alert;
     if (s.usedAtLeast(80)) return colors.warning;
     return colors.green;
 }
 
-void quotaCard(const frameContext& f, int32_t x, int32_t y, int32_t w) {
+void quotaCard(const FrameContext& f, int32_t x, int32_t y, int32_t w) {
     painter& p = f.p;
-    const usageFigures* figures = std::get_if<usageFigures>(&f.data.page);
+    const UsageFigures* figures = std::get_if<UsageFigures>(&f.data.page);
     const std::optional<QuotaStatus> status = figures ? figures->quota : std::nullopt;
     const double fraction = status ? status->fraction() : 0;
     p.round(x, y, w, kCardHeight, 16, p.colors().card);
@@ -94,7 +94,7 @@ void quotaCard(const frameContext& f, int32_t x, int32_t y, int32_t w) {
 
     const std::string percent = quotaPercentText(s.percent());
     const int32_t percentW = p.measure(percent, 18, true);
-    const colorRef colour = quotaColour(p.colors(), s);
+    const ColorRef colour = quotaColour(p.colors(), s);
     drawFigure(p, x + 17, y + 40, inner - percentW - 10, 26,
                quotaSize(double(s.used)) + " / " + quotaSize(double(s.limit)), 20, 12, true, p.colors().text);
     // Green is a bar's colour; as text it would be too pale on white.

@@ -11,9 +11,9 @@ namespace vuko {
 
 // The bar's colour for how much of the quota is used: green, the warning
 // colour from exactly 80 %, the alert colour from 100 %.
-colorRef quotaColour(const Palette& colors, const QuotaStatus& s);
+ColorRef quotaColour(const Palette& colors, const QuotaStatus& s);
 
 // A card of the metric cards' height at (x, y), w wide; uiMu held.
-void quotaCard(const frameContext& f, int32_t x, int32_t y, int32_t w);
+void quotaCard(const FrameContext& f, int32_t x, int32_t y, int32_t w);
 
 }  // namespace vuko

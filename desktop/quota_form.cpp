@@ -21,11 +21,11 @@ void fieldLabel(painter& p, int32_t y, std::string_view text) {
 
 // A box's place, painted so that the form reads as one also where the box
 // window is not (an off-screen frame).
-void boxPlace(painter& p, const pixelRect& r) { p.box(r.x, r.y, r.w, r.h, p.colors().page); }
+void boxPlace(painter& p, const PixelRect& r) { p.box(r.x, r.y, r.w, r.h, p.colors().page); }
 
 // What a box takes, right of it; after a refused save, what it accepts,
 // said out as an alert.
-void boxNote(painter& p, DesktopState& ui, const pixelRect& box, int32_t right, bool refused,
+void boxNote(painter& p, DesktopState& ui, const PixelRect& box, int32_t right, bool refused,
              const std::vector<std::string>& ways, const std::vector<std::string>& refusal) {
     const int32_t x = box.x + box.w + 12;
     const std::vector<std::string>& note = refused ? refusal : ways;
@@ -35,14 +35,14 @@ void boxNote(painter& p, DesktopState& ui, const pixelRect& box, int32_t right, 
 
 // The adapters the quota may count: all of them, the one selected on the
 // traffic page, and the ones the settings and the form hold now.
-std::vector<std::string> adapterChoices(const frameContext& f) {
+std::vector<std::string> adapterChoices(const FrameContext& f) {
     std::vector<std::string> choices{""};
     for (const std::string& name : {f.ui.selectedAdapter, f.data.cfg.DataLimitAdapter, f.ui.quotaForm.adapter})
         if (std::find(choices.begin(), choices.end(), name) == choices.end()) choices.push_back(name);
     return choices;
 }
 
-void adapterRow(const frameContext& f, int32_t y, int32_t right) {
+void adapterRow(const FrameContext& f, int32_t y, int32_t right) {
     painter& p = f.p;
     fieldLabel(p, y, "Adaptör");
     const std::vector<std::string> choices = adapterChoices(f);
@@ -81,7 +81,7 @@ const std::vector<std::string>& quotaLimitRefusalText(QuotaLimitRefusal why) {
     return kQuotaLimitRefusal;
 }
 
-void quotaForm(const frameContext& f, int32_t h) {
+void quotaForm(const FrameContext& f, int32_t h) {
     painter& p = f.p;
     const QuotaFormState& form = f.ui.quotaForm;
     const int32_t x = kQuotaFormLeft, y = kUsageChartsTop, w = f.CW();
@@ -89,7 +89,7 @@ void quotaForm(const frameContext& f, int32_t h) {
     p.round(x, y, w, h, 18, p.colors().card);
     label(p, f.ui, x + 20, y + 12, w - 40, 24, "Veri kotasını ayarla", 15, true, p.colors().text);
 
-    const pixelRect limitBox = quotaLimitBoxRect(f.page), startDayBox = quotaStartDayBoxRect(f.page);
+    const PixelRect limitBox = quotaLimitBoxRect(f.page), startDayBox = quotaStartDayBoxRect(f.page);
     fieldLabel(p, limitBox.y, editBoxRow(EditBox::quotaLimit).label);
     boxPlace(p, limitBox);
     editBoxPlace(f.ui, EditBox::quotaLimit, f.page);

@@ -17,10 +17,10 @@ namespace vuko {
 inline constexpr int32_t kQuotaFormLeft = kPageLeft;
 inline constexpr int32_t kQuotaFieldIndent = 150;
 inline constexpr int32_t kQuotaFieldLeft = kQuotaFormLeft + kQuotaFieldIndent;
-constexpr pixelRect quotaLimitBoxRect(const pixelRect& page) {
+constexpr PixelRect quotaLimitBoxRect(const PixelRect& page) {
     return {page.x + kQuotaFieldIndent, kUsageChartsTop + 48, 120, 28};
 }
-constexpr pixelRect quotaStartDayBoxRect(const pixelRect& page) {
+constexpr PixelRect quotaStartDayBoxRect(const PixelRect& page) {
     return {page.x + kQuotaFieldIndent, kUsageChartsTop + 84, 60, 28};
 }
 
@@ -38,6 +38,6 @@ inline const std::vector<std::string> kQuotaStartDayRefusal = {"1 ile 28 arasın
                                                                "1–28 arası bir gün"};
 
 // The form, h tall, where the charts would be; uiMu held.
-void quotaForm(const frameContext& f, int32_t h);
+void quotaForm(const FrameContext& f, int32_t h);
 
 }  // namespace vuko

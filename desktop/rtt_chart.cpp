@@ -19,7 +19,7 @@ std::string seriesSummary(std::string_view name, const quality::RttStats& hour) 
            quality::rttText(hour.maxMs);
 }
 
-void legendEntry(painter& p, int32_t& x, int32_t right, int32_t y, std::string_view text, colorRef colour,
+void legendEntry(painter& p, int32_t& x, int32_t right, int32_t y, std::string_view text, ColorRef colour,
                  bool dashed) {
     const int32_t w = p.measure(text, 10, false);
     if (x + 15 + w > right) return;
@@ -57,7 +57,7 @@ std::vector<std::optional<double>> columnMeans(const std::vector<std::optional<d
     return out;
 }
 
-void rttChart(painter& p, DesktopState& ui, const pixelRect& r, const quality::QualityView& view) {
+void rttChart(painter& p, DesktopState& ui, const PixelRect& r, const quality::QualityView& view) {
     using quality::Target;
     const Palette& c = p.colors();
     p.round(r.x, r.y, r.w, r.h, 18, c.card);
@@ -88,7 +88,7 @@ void rttChart(painter& p, DesktopState& ui, const pixelRect& r, const quality::Q
     const auto py = [&](double v) {
         return baseline - int32_t(std::min(1.0, v / scale) * double(baseline - top));
     };
-    const auto drawSeries = [&](const std::vector<std::optional<double>>& points, colorRef colour, bool dashed) {
+    const auto drawSeries = [&](const std::vector<std::optional<double>>& points, ColorRef colour, bool dashed) {
         const std::vector<std::optional<double>> means = columnMeans(points, columns);
         double phase = 0;
         for (size_t i = 1; i < means.size(); ++i) {

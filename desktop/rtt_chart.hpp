@@ -20,6 +20,6 @@ std::string rttChartSummary(const quality::QualityView& view);
 // Each pixel column shows the mean of the round trips that fall in it.
 std::vector<std::optional<double>> columnMeans(const std::vector<std::optional<double>>& points, int32_t columns);
 
-void rttChart(painter& p, DesktopState& ui, const pixelRect& r, const quality::QualityView& view);
+void rttChart(painter& p, DesktopState& ui, const PixelRect& r, const quality::QualityView& view);
 
 }  // namespace vuko

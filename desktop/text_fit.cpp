@@ -24,7 +24,7 @@ std::string_view figureNumber(std::string_view figure) {
     return end == 0 ? figure : figure.substr(0, end);
 }
 
-fittedText fitFigure(painter& p, std::string_view figure, int32_t width, int64_t size,
+FittedText fitFigure(painter& p, std::string_view figure, int32_t width, int64_t size,
                      int64_t floor, bool bold) {
     if (const int64_t at = largestFitting(p, figure, width, size, floor, bold))
         return {std::string(figure), at};
@@ -35,13 +35,13 @@ fittedText fitFigure(painter& p, std::string_view figure, int32_t width, int64_t
 }
 
 void drawFigure(painter& p, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view figure,
-                int64_t size, int64_t floor, bool bold, colorRef colour) {
-    const fittedText fitted = fitFigure(p, figure, w, size, floor, bold);
+                int64_t size, int64_t floor, bool bold, ColorRef colour) {
+    const FittedText fitted = fitFigure(p, figure, w, size, floor, bold);
     p.wholeText(x, y, w, h, fitted.text, fitted.size, bold, colour);
 }
 
 void drawFittingLine(painter& p, int32_t x, int32_t y, int32_t w, int32_t h,
-                     const std::vector<std::string>& ways, int64_t size, bool bold, colorRef colour) {
+                     const std::vector<std::string>& ways, int64_t size, bool bold, ColorRef colour) {
     for (const std::string& way : ways) {
         if (p.measure(way, size, bold) <= w) {
             p.wholeText(x, y, w, h, way, size, bold, colour);

@@ -15,7 +15,7 @@ namespace vuko {
 // The unit is everything after the last digit.
 std::string_view figureNumber(std::string_view figure);
 
-struct fittedText {
+struct FittedText {
     std::string text;
     int64_t size = 0;
 };
@@ -24,16 +24,16 @@ struct fittedText {
 // at which it fits width; below the floor the unit is dropped and the
 // number tried again from size down; a number that does not fit even at the
 // floor is kept whole at the floor. Never a digit is dropped.
-fittedText fitFigure(painter& p, std::string_view figure, int32_t width, int64_t size,
+FittedText fitFigure(painter& p, std::string_view figure, int32_t width, int64_t size,
                      int64_t floor, bool bold);
 
 // fitFigure, drawn whole in the rectangle.
 void drawFigure(painter& p, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view figure,
-                int64_t size, int64_t floor, bool bold, colorRef colour);
+                int64_t size, int64_t floor, bool bold, ColorRef colour);
 
 // A line said in several ways, longest first: the first that fits width is
 // drawn whole; when none does, the last is drawn cut with an ellipsis.
 void drawFittingLine(painter& p, int32_t x, int32_t y, int32_t w, int32_t h,
-                     const std::vector<std::string>& ways, int64_t size, bool bold, colorRef colour);
+                     const std::vector<std::string>& ways, int64_t size, bool bold, ColorRef colour);
 
 }  // namespace vuko

@@ -130,15 +130,15 @@ void monthTable(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, i
 
 }  // namespace
 
-pageData copyUsageFigures(const App& app, const DesktopState& ui, const frameData& frame) {
+PageData copyUsageFigures(const App& app, const DesktopState& ui, const FrameData& frame) {
     const ZonedTime today = frame.live.At.isZero() ? nowLocal() : frame.live.At;
     std::shared_lock lock(app.mu);
-    return usageFigures{usageView(app.usage, today, ui.selectedAdapter),
+    return UsageFigures{usageView(app.usage, today, ui.selectedAdapter),
                         quotaStatus(app.usage, quotaSettings(frame.cfg), today)};
 }
 
-void usagePage(const frameContext& f) {
-    const usageFigures* figures = std::get_if<usageFigures>(&f.data.page);
+void usagePage(const FrameContext& f) {
+    const UsageFigures* figures = std::get_if<UsageFigures>(&f.data.page);
     if (!figures) return;
     painter& p = f.p;
     const UsageView& view = figures->view;

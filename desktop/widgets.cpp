@@ -11,7 +11,7 @@
 namespace vuko {
 
 void drawButton(painter& p, std::string_view label, int32_t x, int32_t y, int32_t w, int32_t h,
-                colorRef colour) {
+                ColorRef colour) {
     const Palette& c = p.colors();
     if (c.systemButtons) {
         // As Windows draws buttons in high contrast: an outline around the face.
@@ -25,18 +25,18 @@ void drawButton(painter& p, std::string_view label, int32_t x, int32_t y, int32_
 }
 
 void button(painter& p, DesktopState& ui, Command command, std::string_view label, int32_t x,
-            int32_t y, int32_t w, int32_t h, colorRef colour) {
+            int32_t y, int32_t w, int32_t h, ColorRef colour) {
     drawButton(p, label, x, y, w, h, colour);
     addTarget(ui.elements, Role::pushButton, std::string(label), {x, y, w, h}, std::move(command));
 }
 
 void label(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view text,
-           int64_t size, bool bold, colorRef colour) {
+           int64_t size, bool bold, ColorRef colour) {
     p.text(x, y, w, h, text, size, bold, colour);
     addText(ui.elements, std::string(text), "", {x, y, w, h});
 }
 
-void editBoxPlace(DesktopState& ui, EditBox box, const pixelRect& page) {
+void editBoxPlace(DesktopState& ui, EditBox box, const PixelRect& page) {
     const EditBoxRow& row = editBoxRow(box);
     Element e;
     e.key = editBoxKey(box);
@@ -48,7 +48,7 @@ void editBoxPlace(DesktopState& ui, EditBox box, const pixelRect& page) {
 }
 
 void miniMetric(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, std::string_view label,
-                std::string_view value, colorRef colour, std::string_view sub) {
+                std::string_view value, ColorRef colour, std::string_view sub) {
     p.round(x, y, w, 107, 16, p.colors().card);
     p.round(x + 17, y + 19, 5, 21, 3, colour);
     p.text(x + 31, y + 12, w - 44, 25, label, 13, false, p.colors().muted);
@@ -88,13 +88,13 @@ void detailLine(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, s
 
 namespace {
 
-struct seriesValues {
+struct SeriesValues {
     double first;
     double second;
 };
 
-seriesValues seriesOf(const trafficPoint& point, bool packets) {
-    return packets ? seriesValues{point.rx, point.tx} : seriesValues{point.down, point.up};
+SeriesValues seriesOf(const trafficPoint& point, bool packets) {
+    return packets ? SeriesValues{point.rx, point.tx} : SeriesValues{point.down, point.up};
 }
 
 constexpr int32_t kTextGap = 10;  // between two texts on one line
@@ -151,7 +151,7 @@ std::string chartSummary(const std::vector<trafficPoint>& points, bool packets) 
     if (points.size() < 2) return "Canlı ağ ölçümleri toplanıyor…";
     double first = 0, second = 0;
     for (const trafficPoint& point : points) {
-        const seriesValues v = seriesOf(point, packets);
+        const SeriesValues v = seriesOf(point, packets);
         first = std::max(first, v.first);
         second = std::max(second, v.second);
     }
@@ -161,7 +161,7 @@ std::string chartSummary(const std::vector<trafficPoint>& points, bool packets) 
     return formatText("İndirme en çok %.2f Mbps, yükleme en çok %.2f Mbps", first, second) + count;
 }
 
-void dashedLine(painter& p, int32_t x1, int32_t y1, int32_t x2, int32_t y2, colorRef colour, int32_t width,
+void dashedLine(painter& p, int32_t x1, int32_t y1, int32_t x2, int32_t y2, ColorRef colour, int32_t width,
                 double& phase) {
     constexpr double kDash = 7, kPeriod = 11;  // 7 drawn, 4 left out
     const double dx = x2 - x1, dy = y2 - y1;
@@ -205,7 +205,7 @@ void chart(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, int32_
     }
     double peak = 0;
     for (const trafficPoint& point : points) {
-        const seriesValues v = seriesOf(point, packets);
+        const SeriesValues v = seriesOf(point, packets);
         peak = std::max({peak, v.first, v.second});
     }
     const double scale = peak == 0 ? 1.15 : 1.15 * peak;
@@ -220,8 +220,8 @@ void chart(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, int32_
     const auto px = [&](int32_t i) { return x + 24 + ((w - 45) * i) / (n - 1); };
     double phase = 0;
     for (int32_t i = 1; i < n; ++i) {
-        const seriesValues a = seriesOf(points[size_t(i) - 1], packets);
-        const seriesValues b = seriesOf(points[size_t(i)], packets);
+        const SeriesValues a = seriesOf(points[size_t(i) - 1], packets);
+        const SeriesValues b = seriesOf(points[size_t(i)], packets);
         const int32_t x1 = px(i - 1), x2 = px(i);
         p.line(x1, py(a.first), x2, py(b.first), p.colors().accent, 3);
         dashedLine(p, x1, py(a.second), x2, py(b.second), p.colors().orange, 2, phase);

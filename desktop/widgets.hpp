@@ -20,25 +20,25 @@ inline constexpr std::string_view kPacketChartTitle = "Paket hareketleri (paket/
 
 // A filled button with a left-aligned label, painted only.
 void drawButton(painter& p, std::string_view label, int32_t x, int32_t y, int32_t w, int32_t h,
-                colorRef colour);
+                ColorRef colour);
 
 // drawButton, and a push button named by its label that runs the command.
 // uiMu must be held.
 void button(painter& p, DesktopState& ui, Command command, std::string_view label, int32_t x,
-            int32_t y, int32_t w, int32_t h, colorRef colour);
+            int32_t y, int32_t w, int32_t h, ColorRef colour);
 
 // One line of text, cut with an ellipsis where too long; a reader gets it
 // whole.
 void label(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view text,
-           int64_t size, bool bold, colorRef colour);
+           int64_t size, bool bold, ColorRef colour);
 
 // Where an edit box window sits on the page: a focus stop named by the
 // label painted beside it (its row in edit_boxes).
-void editBoxPlace(DesktopState& ui, EditBox box, const pixelRect& page);
+void editBoxPlace(DesktopState& ui, EditBox box, const PixelRect& page);
 
 // A white card, 107 px tall, with a coloured tick, caption, value and note.
 void miniMetric(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, std::string_view label,
-                std::string_view value, colorRef colour, std::string_view sub);
+                std::string_view value, ColorRef colour, std::string_view sub);
 
 void sectionTitle(painter& p, DesktopState& ui, int32_t x, int32_t y, int32_t w, std::string_view title,
                   std::string_view sub);
@@ -62,7 +62,7 @@ void chartHeading(painter& p, int32_t x, int32_t y, int32_t w, std::string_view 
 
 // A line drawn in dashes; phase carries the pattern from one segment to the
 // next, so a polyline dashes evenly.
-void dashedLine(painter& p, int32_t x1, int32_t y1, int32_t x2, int32_t y2, colorRef colour, int32_t width,
+void dashedLine(painter& p, int32_t x1, int32_t y1, int32_t x2, int32_t y2, ColorRef colour, int32_t width,
                 double& phase);
 
 // Whether a list of adapters highlights the selected one: only where the

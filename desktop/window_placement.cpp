@@ -17,13 +17,13 @@ void fitAxis(int32_t start, int32_t room, int32_t minimum, int32_t& at, int32_t&
 
 }  // namespace
 
-pixelRect firstWindowRect(const pixelRect& work, int32_t dpi, frameSize frameAt96,
-                          frameSize frameAtDpi, frameSize minClient) {
-    const dpiScale scale(dpi);
+PixelRect firstWindowRect(const PixelRect& work, int32_t dpi, FrameSize frameAt96,
+                          FrameSize frameAtDpi, FrameSize minClient) {
+    const DpiScale scale(dpi);
     // The same logical client area at every DPI; only the frame differs.
     const int32_t clientW = kPreferredWindow.w - frameAt96.w;
     const int32_t clientH = kPreferredWindow.h - frameAt96.h;
-    pixelRect r{work.x + scale.px(kPreferredWindow.x), work.y + scale.px(kPreferredWindow.y),
+    PixelRect r{work.x + scale.px(kPreferredWindow.x), work.y + scale.px(kPreferredWindow.y),
                 scale.px(clientW) + frameAtDpi.w, scale.px(clientH) + frameAtDpi.h};
     fitAxis(work.x, work.w, scale.px(minClient.w) + frameAtDpi.w, r.x, r.w);
     fitAxis(work.y, work.h, scale.px(minClient.h) + frameAtDpi.h, r.y, r.h);

@@ -10,11 +10,11 @@ namespace vuko {
 
 // The place, from the work area's corner, and the outer size of the window
 // at 96 DPI when the monitor has room for it.
-inline constexpr pixelRect kPreferredWindow{90, 70, 1230, 805};
+inline constexpr PixelRect kPreferredWindow{90, 70, 1230, 805};
 
 // What the window's frame (borders and title bar) adds to the client area,
 // in physical pixels at one DPI.
-struct frameSize {
+struct FrameSize {
     int32_t w = 0, h = 0;
 };
 
@@ -25,7 +25,7 @@ struct frameSize {
 // but not below the smallest usable client area (minClient, logical), and
 // moved to lie inside the work area (from its top left when even the
 // minimum is larger).
-pixelRect firstWindowRect(const pixelRect& work, int32_t dpi, frameSize frameAt96,
-                          frameSize frameAtDpi, frameSize minClient);
+PixelRect firstWindowRect(const PixelRect& work, int32_t dpi, FrameSize frameAt96,
+                          FrameSize frameAtDpi, FrameSize minClient);
 
 }  // namespace vuko

@@ -51,7 +51,7 @@ void placeWindow(HWND window, int32_t dpi) {
     monitor.cbSize = sizeof monitor;
     if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return;
     const RECT& w = monitor.rcWork;
-    const pixelRect r = firstWindowRect({w.left, w.top, w.right - w.left, w.bottom - w.top}, dpi,
+    const PixelRect r = firstWindowRect({w.left, w.top, w.right - w.left, w.bottom - w.top}, dpi,
                                         windowFrame(WS_OVERLAPPEDWINDOW, kLogicalDpi),
                                         windowFrame(WS_OVERLAPPEDWINDOW, dpi),
                                         {kMinClientWidth, kMinClientHeight});
@@ -108,7 +108,7 @@ void DashboardWindow::onLeftButtonUp(LPARAM lParam) {
     std::optional<Command> command;
     {
         std::lock_guard lock(ui.uiMu);
-        const dpiScale scale(ui.dpi);
+        const DpiScale scale(ui.dpi);
         // Signed 16-bit: a point left of or above the client area is negative.
         // The targets are in logical pixels, the point in physical ones.
         const int32_t px = scale.logical(static_cast<int16_t>(lParam & 0xFFFF));
@@ -148,7 +148,7 @@ void DashboardWindow::windowPaint(HWND window) {
         std::lock_guard lock(ui.uiMu);
         dpi = ui.dpi;
     }
-    const dpiScale scale(dpi);
+    const DpiScale scale(dpi);
     RECT r{};
     GetClientRect(window, &r);
     const int32_t physicalW = r.right, physicalH = r.bottom;
@@ -156,10 +156,10 @@ void DashboardWindow::windowPaint(HWND window) {
     HDC mem = CreateCompatibleDC(session.dc);
     HBITMAP bitmap = CreateCompatibleBitmap(session.dc, physicalW, physicalH);
     HGDIOBJ oldBitmap = SelectObject(mem, bitmap);
-    const iconHandle headerIcon = asIconHandle(icons_.at(scale.length(kHeaderIconSize)));
-    std::vector<accessibleEvent> events;
+    const IconHandle headerIcon = asIconHandle(icons_.at(scale.length(kHeaderIconSize)));
+    std::vector<AccessibleEvent> events;
     {
-        gdiPainter p(mem, dpi, &fonts_);
+        GdiPainter p(mem, dpi, &fonts_);
         {
             std::lock_guard lock(ui.uiMu);
             const Palette palette = ui.palette();
@@ -226,7 +226,7 @@ bool DashboardWindow::dashboardKey(HWND window, const MSG& msg) {
         return false;
     DesktopState& ui = ui_;
     Tab tab;
-    keyPress k;
+    KeyPress k;
     {
         std::lock_guard lock(ui.uiMu);
         tab = ui.activeTab;
@@ -250,8 +250,8 @@ bool DashboardWindow::dashboardKey(HWND window, const MSG& msg) {
         }
         return true;
     }
-    const focusKey move = focusKeyOf(k);
-    if (move == focusKey::none) return false;
+    const FocusMove move = focusKeyOf(k);
+    if (move == FocusMove::none) return false;
     std::optional<Command> command;
     bool firstUse;
     {
@@ -360,7 +360,7 @@ EditBoxFont::~EditBoxFont() {
 
 void EditBoxFont::apply(int32_t dpi, const EditBoxWindows& boxes) {
     if (font_ && dpi == dpi_) return;
-    const HFONT font = createUiFont(dpiScale(dpi).length(kEditFontSize), false);
+    const HFONT font = createUiFont(DpiScale(dpi).length(kEditFontSize), false);
     if (!font) return;
     for (const EditBoxRow& row : editBoxRows())
         if (const HWND box = asWindow(boxes.of(row.box)))
@@ -404,7 +404,7 @@ void DashboardWindow::run(bool background, DesktopLinks desktopLinks) {
     }
     readSystemColors(ui);
     const int32_t dpi = windowDpi(window);
-    const dpiScale scale(dpi);
+    const DpiScale scale(dpi);
     placeWindow(window, dpi);
     RECT client{};
     GetClientRect(window, &client);

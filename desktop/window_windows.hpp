@@ -89,7 +89,7 @@ private:
     DesktopLinks links_;
     // The rest belongs to the window's thread.
     AccessibleRoot accessible_;
-    toldFrame told_;  // what the last frame told screen readers
+    ToldFrame told_;  // what the last frame told screen readers
     RepaintRule repaintRule_;
     FontCache fonts_;
     EditBoxFont editFont_;

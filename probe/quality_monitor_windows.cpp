@@ -18,8 +18,8 @@ namespace {
 // (/proc/PID/task/TID/comm), where the benchmark finds the thread's CPU
 // time. kernel32 is loaded in every process: no library is loaded here.
 void nameThisThread(const wchar_t* name) {
-    using setThreadDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
-    static const auto set = reinterpret_cast<setThreadDescription>(
+    using SetThreadDescriptionFunction = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+    static const auto set = reinterpret_cast<SetThreadDescriptionFunction>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription")));
     if (set) (void)set(GetCurrentThread(), name);
 }

@@ -9,16 +9,16 @@ namespace vuko {
 
 namespace {
 
-using wordPair = std::pair<std::string_view, std::string_view>;
+using WordPair = std::pair<std::string_view, std::string_view>;
 
-std::string_view translated(std::string_view word, const wordPair* begin, const wordPair* end) {
-    for (const wordPair* w = begin; w != end; ++w)
+std::string_view translated(std::string_view word, const WordPair* begin, const WordPair* end) {
+    for (const WordPair* w = begin; w != end; ++w)
         if (w->first == word) return w->second;
     return word;
 }
 
-constexpr std::array<wordPair, 3> kStates = {{{"True", "Açık"}, {"False", "Kapalı"}, {"NotConfigured", "Yapılandırılmamış"}}};
-constexpr std::array<wordPair, 3> kProfiles = {{{"Domain", "Etki alanı"}, {"Private", "Özel"}, {"Public", "Ortak"}}};
+constexpr std::array<WordPair, 3> kStates = {{{"True", "Açık"}, {"False", "Kapalı"}, {"NotConfigured", "Yapılandırılmamış"}}};
+constexpr std::array<WordPair, 3> kProfiles = {{{"Domain", "Etki alanı"}, {"Private", "Özel"}, {"Public", "Ortak"}}};
 
 std::string_view state(std::string_view word) { return translated(word, kStates.begin(), kStates.end()); }
 

@@ -46,7 +46,7 @@ struct figures {
 
 figures measure(int64_t tab, int frames, int32_t dpi) {
     constexpr int32_t W = 1230, H = 805;
-    const dpiScale scale(dpi);
+    const DpiScale scale(dpi);
     const int32_t physicalW = scale.px(W), physicalH = scale.px(H);
     constexpr int kWarmUp = 5;  // font caches, first allocations
     auto app = fixture::filledApp("C:\\Users\\test\\AppData\\Local\\VukoVirivizude\\DorvanetAnaliz");
@@ -65,7 +65,7 @@ figures measure(int64_t tab, int frames, int32_t dpi) {
         const HBITMAP bitmap = CreateCompatibleBitmap(screen, physicalW, physicalH);
         const HGDIOBJ old = SelectObject(mem, bitmap);
         const clock::time_point paintStart = clock::now();
-        gdiPainter p(mem, dpi, &fonts);
+        GdiPainter p(mem, dpi, &fonts);
         {
             std::lock_guard lock(ui.uiMu);
             drawScreen(p, W, H, ui, *app, 0);

@@ -457,8 +457,9 @@ TEST(TwoDashboards, ACommandInOneReachesNothingOfTheOther) {
     };
     EXPECT_EQ(called(second, "test ping"), 1);
     EXPECT_EQ(called(first, "test "), 0);
-    EXPECT_EQ(called(first, "fill "), 1);  // the quota form filled its own boxes
-    EXPECT_EQ(called(second, "fill "), 0);
+    // The quota form put the keyboard in its own box.
+    EXPECT_EQ(called(first, "focus Kota (GB)"), 1);
+    EXPECT_EQ(called(second, "focus "), 0);
 }
 
 }  // namespace

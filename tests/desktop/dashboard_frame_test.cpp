@@ -213,7 +213,7 @@ TEST(DrawScreen, WaitingCardOnTheLivePagesOnly) {
 }
 
 TEST(DrawScreen, HeaderIconOrMonogram) {
-    for (const iconHandle icon : {iconHandle(0), iconHandle(0x4711)}) {
+    for (const IconHandle icon : {IconHandle(0), IconHandle(0x4711)}) {
         Frame f(2);
         f.paint(1230, 805, icon);
         const drawCall drawn = f.p.of(drawKind::icon).at(0);

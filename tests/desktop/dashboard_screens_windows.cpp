@@ -155,7 +155,7 @@ bool writeLetterSheet() {
     offscreenBitmap bmp(900, 620);
     if (!bmp.ok()) return false;
     bmp.fill(normalPalette().card);
-    gdiPainter p(bmp.dc());
+    GdiPainter p(bmp.dc());
     int32_t y = 6;
     for (const int64_t size : {10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 22, 26, 31}) {
         for (const bool bold : {false, true})

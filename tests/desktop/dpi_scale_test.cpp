@@ -14,17 +14,17 @@ constexpr int32_t kDpis[] = {96, 120, 144, 168, 192};
 
 // Rectangles of the layout: the header band, a metric card, a tab row, the
 // tick of a card, a chart legend dot, a one-pixel sliver.
-constexpr pixelRect kRects[] = {{0, 0, 1230, 80},  {238, 159, 115, 107}, {11, 144, 188, 48},
+constexpr PixelRect kRects[] = {{0, 0, 1230, 80},  {238, 159, 115, 107}, {11, 144, 188, 48},
                                 {17, 19, 5, 21},   {375, 782, 10, 5},    {1, 1, 1, 1},
                                 {-20, -7, 31, 9}};
 
 TEST(DpiScale, RectanglesThatMeetStillMeet) {
     for (const int32_t dpi : kDpis) {
-        const dpiScale s(dpi);
-        for (const pixelRect& r : kRects) {
-            const pixelRect right{r.x + r.w, r.y, 37, r.h};
-            const pixelRect below{r.x, r.y + r.h, r.w, 13};
-            const pixelRect a = s.rect(r), b = s.rect(right), c = s.rect(below);
+        const DpiScale s(dpi);
+        for (const PixelRect& r : kRects) {
+            const PixelRect right{r.x + r.w, r.y, 37, r.h};
+            const PixelRect below{r.x, r.y + r.h, r.w, 13};
+            const PixelRect a = s.rect(r), b = s.rect(right), c = s.rect(below);
             // No gap and no overlap between neighbours.
             EXPECT_EQ(a.x + a.w, b.x) << dpi << " " << r.x;
             EXPECT_EQ(a.y + a.h, c.y) << dpi << " " << r.y;
@@ -37,9 +37,9 @@ TEST(DpiScale, RectanglesThatMeetStillMeet) {
 
 TEST(DpiScale, AClickMappedBackLandsInTheSameTarget) {
     for (const int32_t dpi : kDpis) {
-        const dpiScale s(dpi);
+        const DpiScale s(dpi);
         ElementList ui;
-        for (const pixelRect& r : kRects)
+        for (const PixelRect& r : kRects)
             addTarget(ui, Role::pushButton, std::to_string(r.x), r, SelectAdapter{std::to_string(r.x)});
         // Every physical pixel around the targets: the target whose scaled
         // rectangle holds the pixel is the one the logical hit test finds.
@@ -47,7 +47,7 @@ TEST(DpiScale, AClickMappedBackLandsInTheSameTarget) {
             for (int32_t px = s.px(-30); px < s.px(420); px += 3) {
                 const Element* expected = nullptr;
                 for (const Element& b : ui.items()) {
-                    const pixelRect t = s.rect(b.rect);
+                    const PixelRect t = s.rect(b.rect);
                     if (t.x <= px && px < t.x + t.w && t.y <= py && py < t.y + t.h) {
                         expected = &b;
                         break;
@@ -62,7 +62,7 @@ TEST(DpiScale, AClickMappedBackLandsInTheSameTarget) {
 
 TEST(DpiScale, LogicalIsTheInverseOfPx) {
     for (const int32_t dpi : kDpis) {
-        const dpiScale s(dpi);
+        const DpiScale s(dpi);
         for (int32_t l = -300; l <= 3000; ++l) {
             // The first physical pixel of a logical one maps back to it.
             EXPECT_EQ(s.logical(s.px(l)), l) << dpi;
@@ -78,18 +78,18 @@ TEST(DpiScale, LogicalIsTheInverseOfPx) {
 }
 
 TEST(DpiScale, KnownValues) {
-    const dpiScale same, half(144), double_(192), quarter(120);
-    EXPECT_EQ(same.rect(238, 159, 115, 107), (pixelRect{238, 159, 115, 107}));
-    EXPECT_EQ(half.rect(238, 159, 115, 107), (pixelRect{357, 239, 173, 160}));
-    EXPECT_EQ(double_.rect(90, 70, 1230, 805), (pixelRect{180, 140, 2460, 1610}));
+    const DpiScale same, half(144), double_(192), quarter(120);
+    EXPECT_EQ(same.rect(238, 159, 115, 107), (PixelRect{238, 159, 115, 107}));
+    EXPECT_EQ(half.rect(238, 159, 115, 107), (PixelRect{357, 239, 173, 160}));
+    EXPECT_EQ(double_.rect(90, 70, 1230, 805), (PixelRect{180, 140, 2460, 1610}));
     EXPECT_EQ(quarter.px(1230), 1538);  // 1537.5, halves upward
     EXPECT_EQ(half.px(-5), -7);         // −7.5, halves upward
     // Lengths never vanish: a one-pixel line stays visible at any DPI.
-    EXPECT_EQ(dpiScale(72).length(1), 1);
+    EXPECT_EQ(DpiScale(72).length(1), 1);
     EXPECT_EQ(half.length(1), 2);
     EXPECT_EQ(half.length(13), 20);
     EXPECT_EQ(half.length(0), 0);
-    EXPECT_EQ(dpiScale(0).dpi(), 96);
+    EXPECT_EQ(DpiScale(0).dpi(), 96);
     // Extremes saturate instead of wrapping.
     EXPECT_EQ(double_.px(INT32_MAX), INT32_MAX);
     EXPECT_EQ(double_.px(INT32_MIN), INT32_MIN);

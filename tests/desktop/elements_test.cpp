@@ -130,7 +130,7 @@ std::vector<std::string> tabOrder(Frame& f) {
     std::vector<std::string> order;
     f.ui.focus = {};
     for (int i = 0; i < 40; ++i) {
-        const std::optional<Command> none = applyFocusKey(focusKey::next, f.ui);
+        const std::optional<Command> none = applyFocusKey(FocusMove::next, f.ui);
         EXPECT_FALSE(none.has_value());
         const Element* e = resolveFocus(f.ui.focus, f.ui.elements);
         if (!e) break;
@@ -164,11 +164,11 @@ TEST(Focus, EachPageInReadingOrder) {
 TEST(Focus, ShiftTabGoesBackAndWraps) {
     Frame f(tabIndex(Tab::reports));
     f.paint(1230, 805);
-    applyFocusKey(focusKey::previous, f.ui);
+    applyFocusKey(FocusMove::previous, f.ui);
     EXPECT_EQ(resolveFocus(f.ui.focus, f.ui.elements)->name, "Rapor klasörünü aç");
-    applyFocusKey(focusKey::next, f.ui);
+    applyFocusKey(FocusMove::next, f.ui);
     EXPECT_EQ(resolveFocus(f.ui.focus, f.ui.elements)->name, "Raporlar");
-    applyFocusKey(focusKey::previous, f.ui);
+    applyFocusKey(FocusMove::previous, f.ui);
     EXPECT_EQ(resolveFocus(f.ui.focus, f.ui.elements)->name, "Rapor klasörünü aç");
     EXPECT_TRUE(f.ui.focus.visible);
 }
@@ -176,36 +176,36 @@ TEST(Focus, ShiftTabGoesBackAndWraps) {
 TEST(Focus, UpAndDownOnTheTabListSelectThePageAtOnce) {
     Frame f(tabIndex(Tab::overview));
     f.paint(1230, 805);
-    applyFocusKey(focusKey::next, f.ui);
-    std::optional<Command> command = applyFocusKey(focusKey::up, f.ui);
+    applyFocusKey(FocusMove::next, f.ui);
+    std::optional<Command> command = applyFocusKey(FocusMove::up, f.ui);
     ASSERT_TRUE(command);
     EXPECT_EQ(*command, Command{SelectTab{Tab::quality}});
     f.ui.activeTab = Tab::quality;  // what the command does
     f.paint(1230, 805);
     EXPECT_EQ(resolveFocus(f.ui.focus, f.ui.elements)->name, "İnternet Kalitesi");
     EXPECT_EQ(resolveFocus(f.ui.focus, f.ui.elements)->role, Role::pageTab);
-    EXPECT_EQ(applyFocusKey(focusKey::down, f.ui), Command{SelectTab{Tab::overview}});
+    EXPECT_EQ(applyFocusKey(FocusMove::down, f.ui), Command{SelectTab{Tab::overview}});
 }
 
 TEST(Focus, SpaceAndEnterRunTheFocusedTarget) {
     Frame f(tabIndex(Tab::reports));
     f.paint(1230, 805);
-    applyFocusKey(focusKey::next, f.ui);
-    applyFocusKey(focusKey::next, f.ui);
-    EXPECT_EQ(applyFocusKey(focusKey::press, f.ui), Command{ExportReport{ReportKind::html}});
+    applyFocusKey(FocusMove::next, f.ui);
+    applyFocusKey(FocusMove::next, f.ui);
+    EXPECT_EQ(applyFocusKey(FocusMove::press, f.ui), Command{ExportReport{ReportKind::html}});
 }
 
 TEST(Focus, ArrowsMoveInsideAListAndAGoneRowGivesWayByProcessThenPlace) {
     Frame f(tabIndex(Tab::connections));
     f.paint(1230, 805);
-    applyFocusKey(focusKey::next, f.ui);  // the tab list
-    applyFocusKey(focusKey::next, f.ui);  // Kopyala
-    applyFocusKey(focusKey::next, f.ui);  // the list, its first row
+    applyFocusKey(FocusMove::next, f.ui);  // the tab list
+    applyFocusKey(FocusMove::next, f.ui);  // Kopyala
+    applyFocusKey(FocusMove::next, f.ui);  // the list, its first row
     EXPECT_EQ(resolveFocus(f.ui.focus, f.ui.elements)->name, "msedge.exe");
-    EXPECT_FALSE(applyFocusKey(focusKey::down, f.ui));
-    EXPECT_FALSE(applyFocusKey(focusKey::down, f.ui));
+    EXPECT_FALSE(applyFocusKey(FocusMove::down, f.ui));
+    EXPECT_FALSE(applyFocusKey(FocusMove::down, f.ui));
     EXPECT_EQ(resolveFocus(f.ui.focus, f.ui.elements)->name, "ms-teams.exe");
-    EXPECT_EQ(applyFocusKey(focusKey::press, f.ui), Command{SelectConnection{2210}});
+    EXPECT_EQ(applyFocusKey(FocusMove::press, f.ui), Command{SelectConnection{2210}});
 
     // The list changes under the focus: the same program keeps it where it went.
     std::swap(f.ui.connections.programs[0], f.ui.connections.programs[2]);
@@ -233,11 +233,11 @@ TEST(Focus, PastTheLastRowShownTheListScrolls) {
     f.paint(1230, 580);  // room for eleven rows
     const int32_t shown = int32_t(f.ui.elements.rowsOf(kConnectionsListKey).size());
     ASSERT_LT(shown, int32_t(f.ui.connections.programs.size()));
-    applyFocusKey(focusKey::next, f.ui);
-    applyFocusKey(focusKey::next, f.ui);
-    applyFocusKey(focusKey::next, f.ui);
-    for (int32_t i = 1; i < shown; ++i) EXPECT_FALSE(applyFocusKey(focusKey::down, f.ui));
-    EXPECT_EQ(applyFocusKey(focusKey::down, f.ui), Command{ScrollConnections{1}});
+    applyFocusKey(FocusMove::next, f.ui);
+    applyFocusKey(FocusMove::next, f.ui);
+    applyFocusKey(FocusMove::next, f.ui);
+    for (int32_t i = 1; i < shown; ++i) EXPECT_FALSE(applyFocusKey(FocusMove::down, f.ui));
+    EXPECT_EQ(applyFocusKey(FocusMove::down, f.ui), Command{ScrollConnections{1}});
     f.ui.connections.firstRow += 1;  // what the command does
     f.paint(1230, 580);
     EXPECT_EQ(resolveFocus(f.ui.focus, f.ui.elements)->name, f.ui.connections.programs[size_t(shown)].name);
@@ -263,21 +263,21 @@ TEST(Focus, TheRingShowsOnlyOnceTheKeyboardWasUsed) {
 
 TEST(AccessibleEvents, FocusSelectionAlertsAndTheFocusedFigureOnly) {
     Frame f(tabIndex(Tab::overview));
-    toldFrame told;
+    ToldFrame told;
     f.paint(1230, 805);
     auto events = accessibleEvents(told, f.ui.elements, nullptr);
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].kind, accessibleEventKind::selection);
+    EXPECT_EQ(events[0].kind, AccessibleEventKind::selection);
     // Nothing changed: nothing told, though every figure is painted again.
     f.paint(1230, 805);
     EXPECT_TRUE(accessibleEvents(told, f.ui.elements, nullptr).empty());
 
-    applyFocusKey(focusKey::next, f.ui);
-    applyFocusKey(focusKey::next, f.ui);  // the adapter list's first row
+    applyFocusKey(FocusMove::next, f.ui);
+    applyFocusKey(FocusMove::next, f.ui);  // the adapter list's first row
     f.paint(1230, 805);
     const Element* row = resolveFocus(f.ui.focus, f.ui.elements);
     events = accessibleEvents(told, f.ui.elements, row);
-    EXPECT_EQ(events, (std::vector<accessibleEvent>{{accessibleEventKind::focus, row->id}}));
+    EXPECT_EQ(events, (std::vector<AccessibleEvent>{{AccessibleEventKind::focus, row->id}}));
 
     // The focused row's figure changes with a pass; another figure does not count.
     f.app->live.Adapters[0].DownMbps += 1;
@@ -286,8 +286,8 @@ TEST(AccessibleEvents, FocusSelectionAlertsAndTheFocusedFigureOnly) {
     row = resolveFocus(f.ui.focus, f.ui.elements);
     events = accessibleEvents(told, f.ui.elements, row);
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].kind, accessibleEventKind::alert);
-    EXPECT_EQ(events[1], (accessibleEvent{accessibleEventKind::valueChange, row->id}));
+    EXPECT_EQ(events[0].kind, AccessibleEventKind::alert);
+    EXPECT_EQ(events[1], (AccessibleEvent{AccessibleEventKind::valueChange, row->id}));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ struct Frame {
         fixture::fillState(ui, tab);
     }
 
-    void paint(int32_t W, int32_t H, iconHandle icon = 0) {
+    void paint(int32_t W, int32_t H, IconHandle icon = 0) {
         p.calls.clear();
         std::lock_guard lock(ui.uiMu);
         drawScreen(p, W, H, ui, *app, icon);

@@ -23,13 +23,13 @@ bool writeFile(const std::string& name, const std::string& bytes) {
 }  // namespace
 
 std::unique_ptr<offscreenBitmap> paintFrame(const frameShot& shot, DesktopState& ui, App& app,
-                                            const std::function<void(gdiPainter&)>& over) {
-    const dpiScale scale(shot.dpi);
+                                            const std::function<void(GdiPainter&)>& over) {
+    const DpiScale scale(shot.dpi);
     auto bmp = std::make_unique<offscreenBitmap>(scale.px(shot.W), scale.px(shot.H));
     if (!bmp->ok()) return nullptr;
-    gdiPainter p(bmp->dc(), shot.dpi);
+    GdiPainter p(bmp->dc(), shot.dpi);
     ProgramIcons icons;
-    const iconHandle icon = shot.programIcon ? asIconHandle(icons.at(scale.length(kHeaderIconSize))) : 0;
+    const IconHandle icon = shot.programIcon ? asIconHandle(icons.at(scale.length(kHeaderIconSize))) : 0;
     {
         std::lock_guard lock(ui.uiMu);
         // The palette the window would paint with (high contrast or not).

@@ -25,7 +25,7 @@ struct frameShot {
 // (what a window's child controls would show). Null when no bitmap could
 // be made.
 std::unique_ptr<offscreenBitmap> paintFrame(const frameShot& shot, DesktopState& ui, App& app,
-                                            const std::function<void(gdiPainter&)>& over = {});
+                                            const std::function<void(GdiPainter&)>& over = {});
 
 // A frame that painted at all shows the header band, the sidebar and at
 // least one card on the page background; a guarded one (a client area below

@@ -18,7 +18,7 @@ TEST(GdiPainter, BoxAndRoundFillTheirRectangleOnly) {
     offscreenBitmap bmp(120, 80);
     ASSERT_TRUE(bmp.ok());
     bmp.fill(kWhite);
-    gdiPainter p(bmp.dc());
+    GdiPainter p(bmp.dc());
     p.box(10, 10, 20, 30, normalPalette().orange);
     p.round(50, 10, 40, 40, 12, normalPalette().accent);
     EXPECT_EQ(bmp.pixel(10, 10), normalPalette().orange);
@@ -35,7 +35,7 @@ TEST(GdiPainter, BoxAndRoundFillTheirRectangleOnly) {
 TEST(GdiPainter, EmptyRectanglesCreateNothing) {
     offscreenBitmap bmp(40, 40);
     bmp.fill(kWhite);
-    gdiPainter p(bmp.dc());
+    GdiPainter p(bmp.dc());
     for (auto [w, h] : {std::pair{0, 10}, std::pair{10, 0}, std::pair{-3, 10}, std::pair{10, -1}}) {
         p.box(5, 5, w, h, normalPalette().text);
         p.round(5, 5, w, h, 4, normalPalette().text);
@@ -49,7 +49,7 @@ TEST(GdiPainter, EmptyRectanglesCreateNothing) {
 
 TEST(GdiPainter, OneFontPerSizeAndWeightPerFrame) {
     offscreenBitmap bmp(200, 40);
-    gdiPainter p(bmp.dc());
+    GdiPainter p(bmp.dc());
     for (int i = 0; i < 10; ++i) p.text(0, 0, 200, 20, "Ağ Trafiği", 12, false, normalPalette().text);
     EXPECT_EQ(p.counts().fontsCreated, 1u);
     EXPECT_NE(p.font(12, false), p.font(12, true));
@@ -68,7 +68,7 @@ TEST(GdiPainter, AWholeFrameLeavesNoGdiObjectBehind) {
     for (int64_t tab = 0; tab < 6; ++tab) {
         DesktopState ui;
         fixture::fillState(ui, tab);
-        gdiPainter p(bmp.dc());
+        GdiPainter p(bmp.dc());
         {
             std::lock_guard lock(ui.uiMu);
             drawScreen(p, 1230, 805, ui, *app, 0);
@@ -99,14 +99,14 @@ TEST(GdiPainter, ACacheKeepsFontsAndWidthsAcrossFramesAtOneDpi) {
     fixture::fillState(ui, 0);
     FontCache cache;
     auto frame = [&](int32_t dpi) {
-        gdiPainter p(bmp.dc(), dpi, &cache);
+        GdiPainter p(bmp.dc(), dpi, &cache);
         std::lock_guard lock(ui.uiMu);
         drawScreen(p, 1230, 805, ui, *app, 0);
         return p.counts();
     };
     const auto first = frame(96);
     EXPECT_EQ(first.fontsCreated, 0u) << "the cache owns the fonts";
-    const int32_t measured = gdiPainter(bmp.dc(), 96, &cache).measure("Genel Bakış", 13, true);
+    const int32_t measured = GdiPainter(bmp.dc(), 96, &cache).measure("Genel Bakış", 13, true);
     EXPECT_EQ(cache.width("Genel Bakış", 13, true), measured);
     const size_t fonts = cache.fontCount(), widths = cache.widthCount();
     EXPECT_GT(fonts, 3u);
@@ -118,7 +118,7 @@ TEST(GdiPainter, ACacheKeepsFontsAndWidthsAcrossFramesAtOneDpi) {
 
     frame(144);
     EXPECT_EQ(cache.width("Genel Bakış", 13, true), std::nullopt) << "widths of the old DPI dropped";
-    const int32_t larger = gdiPainter(bmp.dc(), 144, &cache).measure("Genel Bakış", 13, true);
+    const int32_t larger = GdiPainter(bmp.dc(), 144, &cache).measure("Genel Bakış", 13, true);
     EXPECT_NEAR(larger, measured, 2) << "logical widths stay the same at any DPI";
 }
 
@@ -138,7 +138,7 @@ TEST(GdiPainter, TextRules) {
         offscreenBitmap a(200, 30), b(200, 30);
         a.fill(kWhite);
         b.fill(kWhite);
-        gdiPainter pa(a.dc()), pb(b.dc());
+        GdiPainter pa(a.dc()), pb(b.dc());
         pa.text(5, 0, 190, 30, c.first, 14, false, normalPalette().text);
         pb.text(5, 0, 190, 30, c.second, 14, false, normalPalette().text);
         EXPECT_EQ(a.rgb() == b.rgb(), c.alike) << c.second;
@@ -146,7 +146,7 @@ TEST(GdiPainter, TextRules) {
     }
     offscreenBitmap amp(40, 30);
     amp.fill(kWhite);
-    gdiPainter p(amp.dc());
+    GdiPainter p(amp.dc());
     p.text(5, 0, 30, 30, "&", 16, true, normalPalette().text);
     EXPECT_GT(amp.countOther(0, 0, 40, 30, kWhite), 5);
 }
@@ -154,7 +154,7 @@ TEST(GdiPainter, TextRules) {
 TEST(GdiPainter, LongTextStaysInItsRectangleOnOneLine) {
     offscreenBitmap bmp(300, 100);
     bmp.fill(kWhite);
-    gdiPainter p(bmp.dc());
+    GdiPainter p(bmp.dc());
     p.text(20, 30, 100, 24, "Yönetici izniyle kur / güncelle ve çok daha uzun bir metin", 13, true,
            normalPalette().text);
     const int64_t inside = bmp.countOther(20, 30, 100, 24, kWhite);
@@ -172,11 +172,11 @@ int32_t inkRows(const offscreenBitmap& bmp) {
 
 TEST(GdiPainter, ScaledRectanglesMeetWithoutGapOrOverlap) {
     for (const int32_t dpi : {96, 120, 144, 192}) {
-        const dpiScale s(dpi);
+        const DpiScale s(dpi);
         offscreenBitmap bmp(s.px(80), s.px(60));
         ASSERT_TRUE(bmp.ok());
         bmp.fill(kWhite);
-        gdiPainter p(bmp.dc(), dpi);
+        GdiPainter p(bmp.dc(), dpi);
         p.box(10, 10, 21, 33, normalPalette().orange);
         p.box(31, 10, 7, 33, normalPalette().accent);  // meets the first on the right
         p.box(10, 43, 28, 5, normalPalette().text);    // and both from below
@@ -198,11 +198,11 @@ TEST(GdiPainter, ScaledRectanglesMeetWithoutGapOrOverlap) {
 TEST(GdiPainter, TextAndLinesGrowWithTheDpi) {
     int32_t rows96 = 0;
     for (const int32_t dpi : {96, 144}) {
-        const dpiScale s(dpi);
+        const DpiScale s(dpi);
         offscreenBitmap text(s.px(200), s.px(40)), line(s.px(40), s.px(40));
         text.fill(kWhite);
         line.fill(kWhite);
-        gdiPainter p(text.dc(), dpi), q(line.dc(), dpi);
+        GdiPainter p(text.dc(), dpi), q(line.dc(), dpi);
         p.text(5, 0, 190, 40, "ÇĞ gy", 20, true, normalPalette().text);
         q.line(5, 20, 35, 20, normalPalette().text, 1);
         const int32_t rows = inkRows(text);
@@ -220,7 +220,7 @@ TEST(GdiPainter, TabsAreSpacesAndControlsAreNotDrawn) {
     offscreenBitmap a(300, 30), b(300, 30);
     a.fill(kWhite);
     b.fill(kWhite);
-    gdiPainter pa(a.dc()), pb(b.dc());
+    GdiPainter pa(a.dc()), pb(b.dc());
     pa.text(5, 0, 290, 30, "Sent\t= 4\x01\x7f", 14, false, normalPalette().text);
     pb.text(5, 0, 290, 30, "Sent    = 4", 14, false, normalPalette().text);
     EXPECT_EQ(a.rgb(), b.rgb());
@@ -228,12 +228,12 @@ TEST(GdiPainter, TabsAreSpacesAndControlsAreNotDrawn) {
 
 TEST(GdiPainter, DrawIconRefusesNoIconAndNoSize) {
     offscreenBitmap bmp(64, 64);
-    gdiPainter p(bmp.dc());
+    GdiPainter p(bmp.dc());
     EXPECT_FALSE(p.drawIcon(0, 0, 48, 0));
     const HICON system = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
     ASSERT_NE(system, nullptr);
-    EXPECT_FALSE(p.drawIcon(0, 0, 0, reinterpret_cast<iconHandle>(system)));
-    EXPECT_TRUE(p.drawIcon(0, 0, 48, reinterpret_cast<iconHandle>(system)));
+    EXPECT_FALSE(p.drawIcon(0, 0, 0, reinterpret_cast<IconHandle>(system)));
+    EXPECT_TRUE(p.drawIcon(0, 0, 48, reinterpret_cast<IconHandle>(system)));
 }
 
 }  // namespace

@@ -29,23 +29,23 @@ constexpr int32_t kWindowsPageHeight = 880;
 
 // An edit box as a window of its own shows it: white, a thin grey border,
 // its text at the top left. An off-screen frame has no child windows.
-void editBox(gdiPainter& p, const pixelRect& r, std::string_view text) {
-    constexpr colorRef kBorder = 0x007A7A7A;
+void editBox(GdiPainter& p, const PixelRect& r, std::string_view text) {
+    constexpr ColorRef kBorder = 0x007A7A7A;
     p.box(r.x, r.y, r.w, r.h, kBorder);
     p.box(r.x + 1, r.y + 1, r.w - 2, r.h - 2, 0x00FFFFFF);
     p.text(r.x + 4, r.y + 2, r.w - 8, 17, text, 13, false, 0x00000000);
 }
 
-void editBox(gdiPainter& p, EditBox box, std::string_view text) {
+void editBox(GdiPainter& p, EditBox box, std::string_view text) {
     editBox(p, editBoxRow(box).place(pageRect(kGuideWidth, kGuideHeight)), text);
 }
 
-void testBoxes(gdiPainter& p) {
+void testBoxes(GdiPainter& p) {
     editBox(p, EditBox::target, "192.168.1.1");
     editBox(p, EditBox::port, "443");
 }
 
-void quotaBoxes(gdiPainter& p) {
+void quotaBoxes(GdiPainter& p) {
     editBox(p, EditBox::quotaLimit, "100");
     editBox(p, EditBox::quotaStartDay, "15");
 }
@@ -54,22 +54,22 @@ void quotaBoxes(gdiPainter& p) {
 // text cut with "…", or a whole text wider than its place.
 class cutTexts final : public painter {
 public:
-    explicit cutTexts(gdiPainter& measurer) : measurer_(measurer) {}
-    void box(int32_t, int32_t, int32_t, int32_t, colorRef) override {}
-    void round(int32_t, int32_t, int32_t, int32_t, int32_t, colorRef) override {}
-    void line(int32_t, int32_t, int32_t, int32_t, colorRef, int32_t) override {}
+    explicit cutTexts(GdiPainter& measurer) : measurer_(measurer) {}
+    void box(int32_t, int32_t, int32_t, int32_t, ColorRef) override {}
+    void round(int32_t, int32_t, int32_t, int32_t, int32_t, ColorRef) override {}
+    void line(int32_t, int32_t, int32_t, int32_t, ColorRef, int32_t) override {}
     void text(int32_t, int32_t, int32_t w, int32_t, std::string_view s, int64_t size, bool bold,
-              colorRef) override {
+              ColorRef) override {
         note(w, s, size, bold);
     }
     void wholeText(int32_t, int32_t, int32_t w, int32_t, std::string_view s, int64_t size, bool bold,
-                   colorRef) override {
+                   ColorRef) override {
         note(w, s, size, bold);
     }
     int32_t measure(std::string_view s, int64_t size, bool bold) override {
         return measurer_.measure(s, size, bold);
     }
-    bool drawIcon(int32_t, int32_t, int32_t, iconHandle) override { return true; }
+    bool drawIcon(int32_t, int32_t, int32_t, IconHandle) override { return true; }
 
     std::vector<std::string> cut;
 
@@ -77,12 +77,12 @@ private:
     void note(int32_t w, std::string_view s, int64_t size, bool bold) {
         if (measure(s, size, bold) > w) cut.emplace_back(s);
     }
-    gdiPainter& measurer_;
+    GdiPainter& measurer_;
 };
 
 std::vector<std::string> textsCut(int32_t W, int32_t H, DesktopState& ui, App& app) {
     offscreenBitmap scratch(1, 1);
-    gdiPainter measurer(scratch.dc());
+    GdiPainter measurer(scratch.dc());
     cutTexts finder(measurer);
     {
         std::lock_guard lock(ui.uiMu);
@@ -97,7 +97,7 @@ struct guideScreen {
     int64_t tab;
     int32_t H;
     void (*prepare)(DesktopState& ui);
-    void (*boxes)(gdiPainter& p);
+    void (*boxes)(GdiPainter& p);
 };
 
 void nothing(DesktopState&) {}
@@ -131,7 +131,7 @@ int run() {
         guide::fillState(ui, s.tab);
         s.prepare(ui);
         const std::unique_ptr<offscreenBitmap> bmp =
-            paintFrame({kGuideWidth, s.H}, ui, *app, [&s](gdiPainter& p) {
+            paintFrame({kGuideWidth, s.H}, ui, *app, [&s](GdiPainter& p) {
                 if (s.boxes) s.boxes(p);
             });
         if (!bmp) {

@@ -10,15 +10,15 @@ constexpr uint32_t kTab = 0x09, kReturn = 0x0D, kEscape = 0x1B;
 
 TEST(KeyCommand, TheDashboardKeys) {
     struct Case {
-        keyPress key;
+        KeyPress key;
         int64_t tab;
         const char* command;  // its key; empty: none
     };
     const auto ctrl = [](uint32_t key, bool shift = false) {
-        return keyPress{key, true, shift, false, keyFocus{}};
+        return KeyPress{key, true, shift, false, KeyboardOwner{}};
     };
-    const auto plain = [](uint32_t key, keyFocus focus) {
-        return keyPress{key, false, false, false, focus};
+    const auto plain = [](uint32_t key, KeyboardOwner focus) {
+        return KeyPress{key, false, false, false, focus};
     };
     const Case cases[] = {
         {ctrl('1'), 3, "tab:0"},
@@ -39,25 +39,25 @@ TEST(KeyCommand, TheDashboardKeys) {
         {ctrl('C'), 7, "connections:copy"},
         {ctrl('C'), 8, "quality:copy"},
         {ctrl('C'), 3, ""},
-        {keyPress{'C', true, false, false, EditBox::target}, 7, ""},
-        {keyPress{'C', true, false, false, EditBox::target}, 8, ""},
+        {KeyPress{'C', true, false, false, EditBox::target}, 7, ""},
+        {KeyPress{'C', true, false, false, EditBox::target}, 8, ""},
         {ctrl(kTab, true), 3, "tab:2"},
         // Ctrl+Alt is AltGr on many layouts, which types a character.
-        {keyPress{'3', true, false, true, EditBox::target}, 3, ""},
+        {KeyPress{'3', true, false, true, EditBox::target}, 3, ""},
         {plain(kReturn, EditBox::target), 3, "ping"},
         {plain(kReturn, EditBox::port), 3, "port"},
-        {plain(kReturn, keyFocus{}), 3, ""},
-        {plain(kEscape, keyFocus{}), 0, "hide"},
+        {plain(kReturn, KeyboardOwner{}), 3, ""},
+        {plain(kEscape, KeyboardOwner{}), 0, "hide"},
         {plain(kEscape, EditBox::port), 3, "hide"},
         {plain('3', EditBox::target), 3, ""},
-        {plain(kTab, keyFocus{}), 0, ""},
+        {plain(kTab, KeyboardOwner{}), 0, ""},
         // The quota form: Enter in either box saves, Esc closes the form
         // while it is shown instead of hiding the window.
         {plain(kReturn, EditBox::quotaLimit), 6, "quota:save"},
         {plain(kReturn, EditBox::quotaStartDay), 6, "quota:save"},
-        {keyPress{kEscape, false, false, false, EditBox::quotaLimit, true}, 6, "quota:close"},
-        {keyPress{kEscape, false, false, false, keyFocus{}, true}, 6, "quota:close"},
-        {plain(kEscape, keyFocus{}), 6, "hide"},
+        {KeyPress{kEscape, false, false, false, EditBox::quotaLimit, true}, 6, "quota:close"},
+        {KeyPress{kEscape, false, false, false, KeyboardOwner{}, true}, 6, "quota:close"},
+        {plain(kEscape, KeyboardOwner{}), 6, "hide"},
     };
     for (const Case& c : cases) {
         const std::optional<Command> command = keyCommand(c.key, *tabAt(c.tab));
@@ -71,11 +71,11 @@ TEST(KeyCommand, TheDashboardKeys) {
 // the box's, on any page.
 TEST(KeyCommand, CtrlCAndEnterAreWhatTheRowsSay) {
     for (const PageRow& page : pageRows()) {
-        EXPECT_EQ(keyCommand(keyPress{'C', true, false, false, keyFocus{}}, page.tab), page.copyCommand)
+        EXPECT_EQ(keyCommand(KeyPress{'C', true, false, false, KeyboardOwner{}}, page.tab), page.copyCommand)
             << page.label;
         for (const EditBoxRow& box : editBoxRows()) {
-            EXPECT_EQ(keyCommand(keyPress{'C', true, false, false, box.box}, page.tab), std::nullopt) << box.label;
-            EXPECT_EQ(keyCommand(keyPress{kReturn, false, false, false, box.box}, page.tab), box.enter)
+            EXPECT_EQ(keyCommand(KeyPress{'C', true, false, false, box.box}, page.tab), std::nullopt) << box.label;
+            EXPECT_EQ(keyCommand(KeyPress{kReturn, false, false, false, box.box}, page.tab), box.enter)
                 << box.label;
         }
     }
@@ -84,26 +84,26 @@ TEST(KeyCommand, CtrlCAndEnterAreWhatTheRowsSay) {
 TEST(FocusKey, TabArrowsSpaceAndEnterMoveTheFocusOnlyWhereTheyAreNotTyping) {
     constexpr uint32_t kSpace = 0x20, kUp = 0x26, kDown = 0x28;
     struct Case {
-        keyPress key;
-        focusKey move;
+        KeyPress key;
+        FocusMove move;
     };
     const Case cases[] = {
-        {{kTab, false, false, false, keyFocus{}}, focusKey::next},
-        {{kTab, false, true, false, keyFocus{}}, focusKey::previous},
+        {{kTab, false, false, false, KeyboardOwner{}}, FocusMove::next},
+        {{kTab, false, true, false, KeyboardOwner{}}, FocusMove::previous},
         // Tab leaves an edit box too, to the next stop.
-        {{kTab, false, false, false, EditBox::port}, focusKey::next},
-        {{kTab, false, true, false, EditBox::quotaLimit}, focusKey::previous},
-        {{kTab, true, false, false, keyFocus{}}, focusKey::none},  // Ctrl+Tab: the next page
-        {{kUp, false, false, false, keyFocus{}}, focusKey::up},
-        {{kDown, false, false, false, keyFocus{}}, focusKey::down},
-        {{kSpace, false, false, false, keyFocus{}}, focusKey::press},
-        {{kReturn, false, false, false, keyFocus{}}, focusKey::press},
+        {{kTab, false, false, false, EditBox::port}, FocusMove::next},
+        {{kTab, false, true, false, EditBox::quotaLimit}, FocusMove::previous},
+        {{kTab, true, false, false, KeyboardOwner{}}, FocusMove::none},  // Ctrl+Tab: the next page
+        {{kUp, false, false, false, KeyboardOwner{}}, FocusMove::up},
+        {{kDown, false, false, false, KeyboardOwner{}}, FocusMove::down},
+        {{kSpace, false, false, false, KeyboardOwner{}}, FocusMove::press},
+        {{kReturn, false, false, false, KeyboardOwner{}}, FocusMove::press},
         // In an edit box Space types and Enter runs the box's own command.
-        {{kSpace, false, false, false, EditBox::target}, focusKey::none},
-        {{kReturn, false, false, false, EditBox::target}, focusKey::none},
-        {{kDown, false, false, false, EditBox::port}, focusKey::none},
-        {{'A', false, false, false, keyFocus{}}, focusKey::none},
-        {{kDown, false, false, true, keyFocus{}}, focusKey::none},
+        {{kSpace, false, false, false, EditBox::target}, FocusMove::none},
+        {{kReturn, false, false, false, EditBox::target}, FocusMove::none},
+        {{kDown, false, false, false, EditBox::port}, FocusMove::none},
+        {{'A', false, false, false, KeyboardOwner{}}, FocusMove::none},
+        {{kDown, false, false, true, KeyboardOwner{}}, FocusMove::none},
     };
     for (const Case& c : cases) EXPECT_EQ(focusKeyOf(c.key), c.move) << c.key.key << " " << (c.key.focus ? int(*c.key.focus) : -1);
 }

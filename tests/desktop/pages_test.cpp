@@ -41,9 +41,9 @@ TEST(PageRows, AFrameCopiesWhatItsPageShows) {
     for (const auto& [tab, copied] : cases) {
         Frame f(tabIndex(tab));
         std::lock_guard lock(f.ui.uiMu);
-        const frameData data = copyFrameData(*f.app, f.ui);
+        const FrameData data = copyFrameData(*f.app, f.ui);
         EXPECT_EQ(std::holds_alternative<std::monostate>(data.page), copied == Copied::nothing) << tabIndex(tab);
-        const usageFigures* usage = std::get_if<usageFigures>(&data.page);
+        const UsageFigures* usage = std::get_if<UsageFigures>(&data.page);
         EXPECT_EQ(usage != nullptr, copied == Copied::usage) << tabIndex(tab);
         // The fixture's quota: 71 % of its limit, for the frame's own day.
         if (usage) EXPECT_TRUE(usage->quota.has_value());
@@ -58,7 +58,7 @@ TEST(PageRows, TheQualityPageBeforeTheWatchStartsFollowsTheSettings) {
         f.ui.qualityMonitor.reset();
         f.app->cfg.QualityEnabled = enabled;
         std::lock_guard lock(f.ui.uiMu);
-        const frameData data = copyFrameData(*f.app, f.ui);
+        const FrameData data = copyFrameData(*f.app, f.ui);
         ASSERT_TRUE(std::holds_alternative<quality::QualityView>(data.page));
         EXPECT_EQ(std::get<quality::QualityView>(data.page).state,
                   enabled ? quality::QualityState::measuring : quality::QualityState::off);
@@ -77,7 +77,7 @@ TEST(EditBoxRows, BoxesShowOnlyOnTheirPageAndWhereTheirRowPlacesThem) {
         return {};
     };
     for (const auto& [W, H] : {std::pair{1230, 805}, std::pair{770, 580}, std::pair{1920, 1080}}) {
-        const pixelRect page = pageRect(W, H);
+        const PixelRect page = pageRect(W, H);
         for (const PageRow& shownPage : pageRows()) {
             for (const bool formOpen : {false, true}) {
                 Frame f(tabIndex(shownPage.tab));
@@ -92,7 +92,7 @@ TEST(EditBoxRows, BoxesShowOnlyOnTheirPageAndWhereTheirRowPlacesThem) {
                     painted.insert(*e.box);
                     const EditBoxRow& row = editBoxRow(*e.box);
                     EXPECT_EQ(e.name, row.label);
-                    const pixelRect at = row.place(page);
+                    const PixelRect at = row.place(page);
                     EXPECT_EQ((std::array{e.rect.x, e.rect.y, e.rect.w, e.rect.h}),
                               (std::array{at.x, at.y, at.w, at.h}))
                         << row.label << " " << where;

@@ -32,7 +32,7 @@ TEST(Palette, TheProgramsOwnColoursStayAsTheyWere) {
 TEST(Palette, HighContrastTakesEveryRoleFromTheSystem) {
     const Palette p = framePalette(true, kBlack);
     struct Case {
-        colorRef role, system;
+        ColorRef role, system;
         const char* name;
     } cases[] = {
         {p.page, kBlack.window, "page"},         {p.card, kBlack.window, "card"},
@@ -49,7 +49,7 @@ TEST(Palette, HighContrastTakesEveryRoleFromTheSystem) {
 
 TEST(Palette, AFramePaintedInHighContrastUsesNoColourOfItsOwn) {
     const Palette hc = framePalette(true, kBlack);
-    const std::set<colorRef> system{kBlack.window,     kBlack.windowText, kBlack.highlight, kBlack.highlightText,
+    const std::set<ColorRef> system{kBlack.window,     kBlack.windowText, kBlack.highlight, kBlack.highlightText,
                                     kBlack.buttonFace, kBlack.buttonText, kBlack.grayText,  kBlack.hotLight};
     for (int64_t tab = 0; tab < kTabCount; ++tab) {
         Frame f(tab);

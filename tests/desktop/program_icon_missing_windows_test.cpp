@@ -20,7 +20,7 @@ TEST(ProgramIconMissing, ZeroForEverySize) {
 TEST(ProgramIconMissing, ZeroIsKeptWithoutNewAttempts) {
     iconCache cache;
     std::atomic<int> attempts{0};
-    iconLoader loader = systemIconLoader();
+    IconLoader loader = systemIconLoader();
     loader.loadImage = [&](HMODULE m, int32_t size) {
         ++attempts;
         return systemIconLoader().loadImage(m, size);

@@ -14,7 +14,7 @@ namespace {
 
 struct countingLoader {
     std::atomic<int> imageLoads{0}, iconLoads{0}, destroyed{0};
-    iconLoader loader;
+    IconLoader loader;
 
     explicit countingLoader(std::function<HICON(HMODULE, int32_t)> image = systemIconLoader().loadImage,
                             std::function<HICON(HMODULE)> icon = systemIconLoader().loadIcon) {

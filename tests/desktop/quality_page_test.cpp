@@ -31,7 +31,7 @@ struct QualityFrame : Frame {
     }
 };
 
-bool overlap(const pixelRect& a, const pixelRect& b) {
+bool overlap(const PixelRect& a, const PixelRect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
@@ -49,14 +49,14 @@ TEST(QualityPage, EverySizeKeepsItsCardsApartInsideThePageAndShowsTheOutages) {
         if (c.banner) f.ui.statusText = "Kesinti listesi panoya kopyalandı: 4 kesinti.";
         f.paint(c.W, c.H);
         const std::string at = std::to_string(c.W) + "x" + std::to_string(c.H) + (c.banner ? " banner" : "");
-        const pixelRect page = pageRect(c.W, c.H);
+        const PixelRect page = pageRect(c.W, c.H);
         const int32_t bottom = c.H - (c.banner ? 67 : 0);
-        std::vector<pixelRect> cards;
+        std::vector<PixelRect> cards;
         for (const drawCall& r : f.p.of(drawKind::round))
             if (r.x >= page.x && (r.corner == 16 || r.corner == 18)) cards.push_back({r.x, r.y, r.w, r.h});
         ASSERT_GE(cards.size(), 3u) << at;  // state, 24 hours and outages at the least
         for (size_t i = 0; i < cards.size(); ++i) {
-            const pixelRect& r = cards[i];
+            const PixelRect& r = cards[i];
             EXPECT_GE(r.y, page.y) << at;
             EXPECT_LE(r.x + r.w, page.x + page.w) << at;
             EXPECT_LE(r.y + r.h, bottom) << at << " card " << i;

@@ -137,7 +137,7 @@ TEST(QuotaCard, TheCyclesFiguresFromTheSameDays) {
 TEST(QuotaCard, TheBarIsGreenThenTheWarningThenTheAlertColour) {
     const struct {
         double limit;
-        colorRef bar;
+        ColorRef bar;
         const char* percent;
         const char* left;
         double fill;  // of the 434-pixel track: used (21.43 GB) / limit
@@ -163,7 +163,7 @@ TEST(QuotaCard, TheBarIsGreenThenTheWarningThenTheAlertColour) {
     }
     const struct {
         uint64_t used;  // of 1000 bytes
-        colorRef colour;
+        ColorRef colour;
     } edges[] = {{799, normalPalette().green}, {800, normalPalette().warning}, {999, normalPalette().warning}, {1000, normalPalette().alert}};
     for (const auto& e : edges) {
         QuotaStatus s;
@@ -180,7 +180,7 @@ TEST(QuotaCard, APercentAndAColourAtAWholePercentAreExact) {
     const struct {
         uint64_t used, limit;  // GB
         const char* percent;
-        colorRef bar;
+        ColorRef bar;
     } cases[] = {
         {29, 100, "%29", normalPalette().green}, {57, 100, "%57", normalPalette().green},  {80, 100, "%80", normalPalette().warning},
         {100, 100, "%100", normalPalette().alert}, {28, 35, "%80", normalPalette().warning}, {35, 35, "%100", normalPalette().alert},
@@ -256,7 +256,7 @@ TEST(QuotaForm, InPlaceOfTheChartsWithItsBoxesClearOfEveryText) {
         EXPECT_EQ(f.pageTargets(), (std::vector<std::string>{"quota:open", "quota:adapter:", "quota:adapter:Wi-Fi",
                                                              "quota:save", "quota:close", "adapter:"}));
         std::vector<drawCall> placed;  // the boxes and the form's targets
-        for (const pixelRect& b : {quotaLimitBoxRect(pageRect(s.W, s.H)), quotaStartDayBoxRect(pageRect(s.W, s.H))}) {
+        for (const PixelRect& b : {quotaLimitBoxRect(pageRect(s.W, s.H)), quotaStartDayBoxRect(pageRect(s.W, s.H))}) {
             drawCall c;
             c.x = b.x, c.y = b.y, c.w = b.w, c.h = b.h;
             placed.push_back(c);

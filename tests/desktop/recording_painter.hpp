@@ -20,11 +20,11 @@ struct drawCall {
     int32_t x = 0, y = 0, w = 0, h = 0;
     int32_t corner = 0;  // round
     int32_t width = 0;   // line
-    colorRef colour = 0;
+    ColorRef colour = 0;
     std::string text;  // text
     int64_t size = 0;  // text
     bool bold = false;
-    iconHandle icon = 0;
+    IconHandle icon = 0;
     bool drawn = true;  // icon: what drawIcon answered
     bool whole = false;  // text drawn by wholeText: never cut
 
@@ -34,24 +34,24 @@ struct drawCall {
 
 class recordingPainter final : public painter {
 public:
-    void box(int32_t x, int32_t y, int32_t w, int32_t h, colorRef colour) override {
+    void box(int32_t x, int32_t y, int32_t w, int32_t h, ColorRef colour) override {
         drawCall& c = add(drawKind::box, x, y, w, h);
         c.colour = colour;
     }
     void round(int32_t x, int32_t y, int32_t w, int32_t h, int32_t corner,
-               colorRef colour) override {
+               ColorRef colour) override {
         drawCall& c = add(drawKind::round, x, y, w, h);
         c.corner = corner;
         c.colour = colour;
     }
-    void line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, colorRef colour,
+    void line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, ColorRef colour,
               int32_t width) override {
         drawCall& c = add(drawKind::line, x1, y1, x2, y2);
         c.colour = colour;
         c.width = width;
     }
     void text(int32_t x, int32_t y, int32_t w, int32_t h, std::string_view s, int64_t size,
-              bool bold, colorRef colour) override {
+              bool bold, ColorRef colour) override {
         drawCall& c = add(drawKind::text, x, y, w, h);
         c.text = std::string(s);
         c.size = size;
@@ -59,7 +59,7 @@ public:
         c.colour = colour;
     }
     void wholeText(int32_t x, int32_t y, int32_t w, int32_t h, std::string_view s, int64_t size,
-                   bool bold, colorRef colour) override {
+                   bool bold, ColorRef colour) override {
         text(x, y, w, h, s, size, bold, colour);
         calls.back().whole = true;
     }
@@ -75,7 +75,7 @@ public:
         return int32_t((characters * size * (bold ? 64 : 58) + 99) / 100);
     }
     // Answers as GDI would for a valid handle: drawn unless 0 or no size.
-    bool drawIcon(int32_t x, int32_t y, int32_t size, iconHandle icon) override {
+    bool drawIcon(int32_t x, int32_t y, int32_t size, IconHandle icon) override {
         drawCall& c = add(drawKind::icon, x, y, size, size);
         c.icon = icon;
         c.drawn = icon != 0 && size >= 1;

@@ -110,7 +110,7 @@ TEST(FitFigure, ShrinksThenDropsTheUnitNeverADigit) {
     };
     recordingPainter p;
     for (const Case& c : cases) {
-        const fittedText f = fitFigure(p, c.figure, c.width, 26, 16, true);
+        const FittedText f = fitFigure(p, c.figure, c.width, 26, 16, true);
         EXPECT_EQ(f.text, c.text) << c.figure << " in " << c.width;
         EXPECT_EQ(f.size, c.size) << c.figure << " in " << c.width;
     }

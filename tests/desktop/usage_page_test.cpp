@@ -67,7 +67,7 @@ TEST(UsageView, OneAdapterAndNoData) {
 struct UsageFrame : Frame {
     UsageFrame() : Frame(tabIndex(Tab::usage)) {}
 
-    std::vector<drawCall> bars(colorRef colour) const {
+    std::vector<drawCall> bars(ColorRef colour) const {
         std::vector<drawCall> out;
         for (const drawCall& c : p.of(drawKind::box))
             if (c.colour == colour && c.x >= 238) out.push_back(c);

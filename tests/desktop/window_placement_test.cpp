@@ -8,13 +8,13 @@ namespace {
 TEST(FirstWindowRect, FitsTheWorkArea) {
     struct Case {
         const char* screen;
-        pixelRect work;
+        PixelRect work;
         int32_t dpi;
-        frameSize frame;  // at dpi
-        pixelRect expected;
+        FrameSize frame;  // at dpi
+        PixelRect expected;
     };
     // Windows 10's frame at 96 DPI; the client area is 1214 x 766 logical.
-    constexpr frameSize frame96{16, 39};
+    constexpr FrameSize frame96{16, 39};
     const Case cases[] = {
         {"1920x1080, taskbar below", {0, 0, 1920, 1040}, 96, frame96, {90, 70, 1230, 805}},
         {"1366x768, taskbar below", {0, 0, 1366, 728}, 96, frame96, {90, 0, 1230, 728}},
@@ -32,9 +32,9 @@ TEST(FirstWindowRect, FitsTheWorkArea) {
         {"second monitor", {1920, -200, 1280, 984}, 96, frame96, {1970, -130, 1230, 805}},
     };
     for (const Case& c : cases) {
-        const pixelRect r = firstWindowRect(c.work, c.dpi, frame96, c.frame, {770, 580});
+        const PixelRect r = firstWindowRect(c.work, c.dpi, frame96, c.frame, {770, 580});
         EXPECT_EQ(r, c.expected) << c.screen << ": " << r.x << "," << r.y << " " << r.w << "x" << r.h;
-        const dpiScale s(c.dpi);
+        const DpiScale s(c.dpi);
         if (c.work.w >= s.px(770) + c.frame.w && c.work.h >= s.px(580) + c.frame.h) {
             EXPECT_GE(r.x, c.work.x) << c.screen;
             EXPECT_GE(r.y, c.work.y) << c.screen;
@@ -47,10 +47,10 @@ TEST(FirstWindowRect, FitsTheWorkArea) {
 TEST(FirstWindowRect, TheClientAreaScalesWithTheDpi) {
     // Wine's frame: 8 x 27 at 96 DPI, 10 x 38 at 144 DPI. The client area
     // at 150 % is exactly 1.5 times the one at 100 %.
-    const pixelRect at96 = firstWindowRect({0, 0, 2400, 1500}, 96, {8, 27}, {8, 27}, {770, 580});
-    const pixelRect at144 = firstWindowRect({0, 0, 2400, 1500}, 144, {8, 27}, {10, 38}, {770, 580});
-    EXPECT_EQ(at96, (pixelRect{90, 70, 1230, 805}));
-    EXPECT_EQ(at144, (pixelRect{135, 105, 1843, 1205}));
+    const PixelRect at96 = firstWindowRect({0, 0, 2400, 1500}, 96, {8, 27}, {8, 27}, {770, 580});
+    const PixelRect at144 = firstWindowRect({0, 0, 2400, 1500}, 144, {8, 27}, {10, 38}, {770, 580});
+    EXPECT_EQ(at96, (PixelRect{90, 70, 1230, 805}));
+    EXPECT_EQ(at144, (PixelRect{135, 105, 1843, 1205}));
     EXPECT_EQ((at144.w - 10) * 2, (at96.w - 8) * 3);
     EXPECT_EQ((at144.h - 38) * 2, (at96.h - 27) * 3);
 }
