@@ -38,6 +38,24 @@ boot() {
   return 1
 }
 
+# A copy of the template whose program files (DLLs, EXEs, fonts: nearly
+# all of its 700 MB, which nothing ever writes) are hard links to the
+# template's, and whose every other file (the registry, win.ini, which Wine
+# writes in place) is its own. Twenty tests copying 700 MB each filled the
+# disk's write-back, and Wine processes stalled for tens of seconds behind
+# it. Where links cannot be made (another file system), a whole copy.
+copy_template() {
+  if ! cp -al "$1" "$2" 2>/dev/null; then
+    rm -rf "$2"
+    cp -a "$1" "$2"
+    return
+  fi
+  find "$2" -type f ! \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.drv' -o -iname '*.sys' -o -iname '*.nls' \
+    -o -iname '*.ttf' -o -iname '*.tlb' -o -iname '*.ocx' -o -iname '*.cpl' -o -iname '*.acm' -o -iname '*.ax' \
+    -o -iname '*.fon' -o -iname '*.ds' -o -iname '*.com' \) \
+    -exec sh -c 'for f; do cp -p "$f" "$f.own" && mv -f "$f.own" "$f" || exit 1; done' _ {} +
+}
+
 if [ "${1:-}" = --template ]; then
   dir=${2:?template folder}
   [ "$(cat "$dir/$marker" 2>/dev/null)" = "$(template_stamp)" ] && exit 0
@@ -57,7 +75,7 @@ template=${VUKO_WINE_TEMPLATE:-}
 if [ -n "$template" ] && [ ! -e "$WINEPREFIX" ] &&
    [ "$(cat "$template/$marker" 2>/dev/null)" = "$(template_stamp)" ]; then
   mkdir -p "$(dirname "$WINEPREFIX")"
-  if cp -a "$template" "$WINEPREFIX" && rm -f "$WINEPREFIX/$marker" &&
+  if copy_template "$template" "$WINEPREFIX" && rm -f "$WINEPREFIX/$marker" &&
      wine cmd /c exit 0 >/dev/null 2>&1; then
     exit 0
   fi

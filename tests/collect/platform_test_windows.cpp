@@ -194,8 +194,10 @@ TEST_F(WithStandin, NativeCountersAdvanceAsTheScriptsDo) {
     ASSERT_TRUE(listed.ok()) << listed.error().text;
     ASSERT_FALSE(listed->adapters.empty());
 
-    // Native, script, traffic, native, script: both intervals are equally
-    // long and hold the same traffic.
+    // Native, script, traffic, native, script: readings of one counter in
+    // this order never go back, whatever other programs send meanwhile
+    // (tests beside this one move loopback bytes too), and the traffic lies
+    // between the second and the third.
     Result<std::vector<Adapter>> native1 = nativeCounters(net, listed->adapters);
     ASSERT_TRUE(native1.ok()) << native1.error().text;
     Result<AdapterReading> script1 = readNetAdapters(deadlineIn(kAdapterReadLimit));
@@ -217,15 +219,16 @@ TEST_F(WithStandin, NativeCountersAdvanceAsTheScriptsDo) {
         const std::string& name = listed->adapters[i].Name;
         ASSERT_EQ(script2->adapters[i].Name, name);
         EXPECT_TRUE((*native2)[i].HasPackets);
-        const double native = double((*native2)[i].InBytes - (*native1)[i].InBytes);
-        const double script = double(script2->adapters[i].InBytes - script1->adapters[i].InBytes);
-        const double nativeOut = double((*native2)[i].OutBytes - (*native1)[i].OutBytes);
-        const double scriptOut = double(script2->adapters[i].OutBytes - script1->adapters[i].OutBytes);
-        if (script < kTraffic) continue;
+        const Adapter &n1 = (*native1)[i], &s1 = script1->adapters[i], &n2 = (*native2)[i], &s2 = script2->adapters[i];
+        if (n2.InBytes - s1.InBytes < kTraffic) continue;
         sawTraffic = true;
-        EXPECT_NEAR(native, script, 0.03 * script) << name;
-        EXPECT_NEAR(nativeOut, scriptOut, 0.03 * scriptOut) << name;
-        EXPECT_GT((*native2)[i].InPackets, (*native1)[i].InPackets) << name;
+        for (const auto bytes : {&Adapter::InBytes, &Adapter::OutBytes}) {
+            EXPECT_LE(n1.*bytes, s1.*bytes) << name;
+            EXPECT_LE(s1.*bytes, n2.*bytes) << name;
+            EXPECT_LE(n2.*bytes, s2.*bytes) << name;
+            EXPECT_GE(n2.*bytes - s1.*bytes, kTraffic) << name;
+        }
+        EXPECT_GT(n2.InPackets, n1.InPackets) << name;
     }
     EXPECT_TRUE(sawTraffic) << "no adapter counted the loopback traffic";
 }

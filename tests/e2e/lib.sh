@@ -2,6 +2,8 @@
 # prefix of the test's own, the development stand-ins first on the Wine
 # PATH, and clean-up of every Wine process the test started.
 set -euo pipefail
+# E2E_TRACE=1 traces every command of a script, also after its re-starts below.
+[ -z "${E2E_TRACE:-}" ] || set -x
 
 # A test whose figures count loopback bytes sets E2E_OWN_LOOPBACK before
 # sourcing this file; where the machine allows it (root may unshare, ip is
