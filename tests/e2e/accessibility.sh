@@ -101,7 +101,7 @@ hold="$E2E_DIR/hold.log"
 wine "$VUKO_DRIVER" holdobject 30 >"$hold" 2>&1 &
 client=$!
 wait_for 10 grep -q '^held' "$hold" || fail "the client did not get the object: $(cat "$hold")"
-drv tray-command 102
+drv tray-command 102 || fail "no tray window for the exit command"
 wait_product_exit 15 || fail "the program did not end"
 client_gone() { ! kill -0 "$client" 2>/dev/null; }
 wait_for 40 client_gone || fail "the client holding the object hangs: $(cat "$hold")"

@@ -21,7 +21,7 @@ echo "adapter script starts in 60 s: $starts; audits: $audits"
 [ "$starts" -ge 1 ] || fail "the adapter script never ran"
 [ "$starts" -le 1 ] || fail "the adapter script started $starts times in 60 s"
 drv visible || fail "the window is not open"
-drv tray-command 102
+drv tray-command 102 || fail "no tray window for the exit command"
 wait_product_exit 10 || fail "the program did not end"
 wait "$traffic" || true
 pass "adapter script started $starts times in 60 s"

@@ -54,5 +54,5 @@ cleared() {
 wait_for 10 cleared || fail "the failure line stayed after a good audit"
 pass "a good audit clears the failure line"
 
-drv tray-command 102
+drv tray-command 102 || fail "no tray window for the exit command"
 wait_product_exit 10 || fail "the program did not end"

@@ -23,7 +23,7 @@ set +e; timeout 30 wine "$VUKO_EXE" --portable >/dev/null 2>&1; second=$?; set -
 wait_for 5 drv visible || fail "the hidden window was not brought forward"
 pass "a second start shows the background instance's window"
 
-drv tray-command 102
+drv tray-command 102 || fail "no tray window for the exit command"
 wait_product_exit 10 || fail "the program did not end"
 [ "$PRODUCT_EXIT" -eq 0 ] || fail "exit code $PRODUCT_EXIT"
 pass "tray exit ends the background instance"

@@ -21,5 +21,5 @@ grep -a -q 'Vuko ipucu: Vuko Ruzedivoru A.* ve Rurozi Zirazu\\n.* Mbps .* Mbps .
   fail "the tray tip does not show the live figures"
 if grep -a -q 'Vuko balon: Y.*ksek RAM' "$E2E_DIR/debug.log"; then fail "RAM balloon with a limit of 0"; fi
 pass "CPU balloon raised after $runs passes with rates: $(grep -a -o 'CPU: %[0-9.]*' "$E2E_DIR/debug.log" | head -1)"
-drv tray-command 102
+drv tray-command 102 || fail "no tray window for the exit command"
 wait_product_exit 10 || fail "the program did not end"

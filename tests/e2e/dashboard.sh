@@ -9,7 +9,7 @@ shots="$E2E_DIR/shots"; mkdir -p "$shots"
 
 start_product --portable
 drv wait-window 30 || fail "no dashboard window"
-read -r W H < <(drv client-size)
+read -r W H < <(drv client-size) || fail "no client size"
 pass "window shown, client ${W}x${H}"
 # The first audit (started at launch) lands in history.json.
 wait_for 60 test -s "$data/history.json" || fail "the first audit was not saved"
@@ -76,7 +76,7 @@ if run_value | grep -q VukoVirivizude; then fail "Run value not removed"; fi
 pass "autostart toggled on and off"
 
 # Closing only hides the window; a second start brings it back.
-drv close
+drv close || fail "the close command"
 wait_for 5 bash -c "! wine '$VUKO_DRIVER' visible 2>/dev/null" || fail "window not hidden"
 kill -0 "$PRODUCT" || fail "closing the window ended the program"
 set +e; timeout 30 wine "$VUKO_EXE" --portable >/dev/null 2>&1; second=$?; set -e

@@ -31,8 +31,8 @@ check_edit_rects() {
 # 96 DPI: the client size of the first window.
 start_product --portable
 drv wait-window 30 || fail "no dashboard window at 96 DPI"
-read -r W96 H96 < <(drv client-size)
-drv tray-command 102
+read -r W96 H96 < <(drv client-size) || fail "no client size"
+drv tray-command 102 || fail "no tray window for the exit command"
 wait_product_exit 15 || fail "the program did not end"
 pass "96 DPI: client ${W96}x${H96}"
 
@@ -41,7 +41,7 @@ DPI=144
 start_product --portable
 drv wait-window 30 || fail "no dashboard window at 144 DPI"
 drv placement | grep -q '^dpi 144$' || fail "the window does not run at 144 DPI: $(drv placement | tr '\n' ' ')"
-read -r W H < <(drv client-size)
+read -r W H < <(drv client-size) || fail "no client size"
 [ "$W" = "$(px "$W96")" ] && [ "$H" = "$(px "$H96")" ] ||
   fail "client ${W}x${H} at 144 DPI is not 1.5 times ${W96}x${H96}"
 pass "144 DPI: client ${W}x${H}, 1.5 times the 96-DPI client"
@@ -80,10 +80,10 @@ pass "eight tabs at 144 DPI captured in $out"
 # really change).
 click_scaled_tab 3
 wait_for 5 tab_ok 3 || fail "tab 3 not selected"
-read -r _ l t r b < <(drv placement | grep '^window')
+read -r _ l t r b < <(drv placement | grep '^window') || fail "no window placement"
 drv dpi-changed 96 "$l" "$t" $(( l + W96 + (r - l) - W )) $(( t + H96 + (b - t) - H )) || fail "WM_DPICHANGED"
 DPI=96
-read -r W2 H2 < <(drv client-size)
+read -r W2 H2 < <(drv client-size) || fail "no client size"
 [ "$W2" = "$W96" ] && [ "$H2" = "$H96" ] || fail "client ${W2}x${H2} after the change to 96 DPI"
 wait_for 5 tab_ok 3 || fail "the page was not painted again after the change to 96 DPI"
 check_edit_rects "$(logical_extent "$W2")"
@@ -91,5 +91,5 @@ click_scaled_tab 2
 wait_for 5 tab_ok 2 || fail "after the change to 96 DPI a click on tab 2 did not select it"
 pass "after WM_DPICHANGED: 96-DPI size, boxes and clicks"
 
-drv tray-command 102
+drv tray-command 102 || fail "no tray window for the exit command"
 wait_product_exit 15 || fail "the program did not end"

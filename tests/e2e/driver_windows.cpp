@@ -610,7 +610,10 @@ int wmain(int argc, wchar_t** argv) {
                                static_cast<LONG>(number(4)), static_cast<LONG>(number(5))});
     if (cmd == "close") return PostMessageW(desktop(), WM_CLOSE, 0, 0) ? 0 : 1;
     if (cmd == "tray-command" && a.size() == 2) {
-        HWND tray = FindWindowW(kTrayClass, nullptr);
+        // The tray starts after the window's first frame: a command sent
+        // right after the window appeared waits for it, as a user would.
+        HWND tray = nullptr;
+        waitUntil(15, [&] { return (tray = FindWindowW(kTrayClass, nullptr)) != nullptr; });
         return tray && PostMessageW(tray, WM_COMMAND, static_cast<WPARAM>(number(1)), 0) ? 0 : 1;
     }
     if (cmd == "dialog" && a.size() == 3) {

@@ -34,6 +34,6 @@ grep -q "30 saniyelik süre sınırı aşıldı" <<<"$text" || fail "message: $t
 if grep -q '"autoStart": true' "$data/settings.json" 2>/dev/null; then fail "autostart saved as on"; fi
 pass "runHidden failed after ${took} s: $text"
 
-drv tray-command 102
+drv tray-command 102 || fail "no tray window for the exit command"
 wait_product_exit 20 || fail "the program did not end"
 pass "the program ends normally afterwards"

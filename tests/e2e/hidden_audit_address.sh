@@ -66,6 +66,6 @@ PY
 if drv visible; then fail "the window was shown"; fi
 pass "the scheduled audit made while hidden stores the adapter's new address"
 
-drv tray-command 102
+drv tray-command 102 || fail "no tray window for the exit command"
 wait_product_exit 10 || fail "the program did not end"
 [ "$PRODUCT_EXIT" -eq 0 ] || fail "exit code $PRODUCT_EXIT"

@@ -42,5 +42,5 @@ wait_for 5 bash -c "! wine '$VUKO_DRIVER' visible 2>/dev/null" || fail "Esc did 
 kill -0 "$PRODUCT" || fail "Esc ended the program"
 pass "Esc hides the window, the program runs on"
 
-drv tray-command 102
+drv tray-command 102 || fail "no tray window for the exit command"
 wait_product_exit 15 || fail "the program did not end"

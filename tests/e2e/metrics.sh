@@ -104,7 +104,7 @@ sleep 6
 listening=$(session_listening_ports)
 [ -z "$listening" ] || fail "with metricsListen empty the session listens on: $listening"
 pass "metricsListen empty: no listening socket"
-drv tray-command 102
+drv tray-command 102 || fail "no tray window for the exit command"
 wait_product_exit 15 || fail "the program did not end"
 before=$(usage_today "$usage")
 
@@ -206,7 +206,7 @@ pass "memory after the bad inputs within 1 MB of good scrapes alone"
 
 # --- The counter against traffic-usage.json --------------------------------
 sleep 8  # quiet: only scrapes move loopback bytes now
-drv tray-command 102
+drv tray-command 102 || fail "no tray window for the exit command"
 wait_product_exit 15 || fail "the program did not end"
 after=$(usage_today "$usage")
 # The last good scrape is stored once the one after the exit has failed.

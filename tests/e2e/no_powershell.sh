@@ -79,6 +79,6 @@ four_more() { [ "$(passes_in "$debug")" -ge $((passes + 4)) ]; }
 wait_for 30 four_more || fail "the monitor did not make four more passes"
 starts=$(grep -c '^adapter$' "$refused" || true)
 [ "$starts" -eq 1 ] || fail "the refused adapter script started $starts times in $(passes_in "$debug") passes"
-drv tray-command 102
+drv tray-command 102 || fail "no tray window for the exit command"
 wait_product_exit 10 || fail "the program did not end"
 pass "the refused adapter script started once"

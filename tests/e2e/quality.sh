@@ -144,7 +144,7 @@ grep -q 'Modem/yerel ağ' "$csv" && grep -q 'İnternet' "$csv" || fail "the repo
 grep -q '10.99.1.1' "$html" || fail "the report does not name the internet host"
 pass "report saved: $(basename "$html") and its CSV"
 
-drv tray-command 102
+drv tray-command 102 || fail "no tray window for the exit command"
 wait_product_exit 20 || fail "the program did not end"
 figures "$file" >"$E2E_DIR/outages.txt"
 outages=$(tail -n +2 "$E2E_DIR/outages.txt")

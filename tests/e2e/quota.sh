@@ -61,7 +61,7 @@ first_full=$(quota_balloons "$log1" | grep -n '%100' | head -1 | cut -d: -f1)
 [ "$(warnings_given)" = "True True" ] || fail "traffic-usage.json does not hold the warnings given: $(warnings_given)"
 pass "80 % then 100 % balloon: $(quota_balloons "$log1" | sed 's/^Vuko balon: //' | paste -sd'|')"
 
-drv tray-command 102
+drv tray-command 102 || fail "no tray window for the exit command"
 wait_product_exit 15 || fail "the program did not end"
 
 log2="$E2E_DIR/debug2.log"
@@ -124,5 +124,5 @@ wait_for 5 form_closed || fail "Esc did not close the form"
 drv visible || fail "Esc hid the window while the form was open"
 pass "Esc closes the form and the window stays"
 
-drv tray-command 102
+drv tray-command 102 || fail "no tray window for the exit command"
 wait_product_exit 15 || fail "the program did not end"

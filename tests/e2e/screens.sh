@@ -22,7 +22,7 @@ live_data() { [ "$(passes_in "$debug")" -ge 5 ]; }
 wait_for 40 live_data || fail "only $(passes_in "$debug") monitor passes with rates"
 # The loopback adapter's row on the traffic page.
 show_tab 3 || fail "the tests page was not shown"
-drv set-target 127.0.0.1
+drv set-target 127.0.0.1 || fail "the target box"
 drv press Ping pushbutton || fail "Ping"
 ping_done() { capture_png "$E2E_DIR/tests.png" && has_text "$E2E_DIR/tests.png" "445x60+255+445"; }
 wait_for 30 ping_done || fail "no ping output"
@@ -40,5 +40,5 @@ coloured=$(convert "$out/tab0.png" -crop "$region" +repage -fuzz 12% -fill black
   -fill black -opaque '#00B0B8' -fill white +opaque black -negate -format '%[fx:mean>0]' info:)
 [ "$coloured" = 1 ] || fail "no traffic line above the zero line in tab0.png"
 pass "seven tabs captured in $out with traffic moving"
-drv tray-command 102
+drv tray-command 102 || fail "no tray window for the exit command"
 wait_product_exit 10 || fail "the program did not end"

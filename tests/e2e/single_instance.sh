@@ -56,5 +56,5 @@ wait_for 40 drv visible || fail "no window after a start right after the exit"
 kill -0 "$second" 2>/dev/null || fail "the new start ended instead of becoming the instance"
 no_message || fail "the new start said the program was running"
 pass "a start right after the tray's exit became the instance"
-drv tray-command 102
+drv tray-command 102 || fail "no tray window for the exit command"
 wait_product_exit 20 || fail "the program did not end"

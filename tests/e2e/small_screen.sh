@@ -44,5 +44,5 @@ wait_for 10 banner || fail "the status banner is not on the screen"
 cp "$screen" "$out/small-screen-1366x768.png"
 pass "status banner visible at the bottom (client height $H)"
 
-drv tray-command 102
+drv tray-command 102 || fail "no tray window for the exit command"
 wait_product_exit 15 || fail "the program did not end"

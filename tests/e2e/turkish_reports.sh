@@ -38,5 +38,5 @@ capture_png "$out/turkish-traffic.png" || fail "capture of the traffic tab"
 show_tab 2 || fail "the Windows-information tab was not shown"
 capture_png "$out/turkish-windows.png" || fail "capture of the Windows-information tab"
 pass "screenshots in $out"
-drv tray-command 102
+drv tray-command 102 || fail "no tray window for the exit command"
 wait_product_exit 10 || fail "the program did not end"

@@ -36,7 +36,7 @@ bars_drawn "$out/usage.png" || fail "no day bar drawn on the data-usage page"
 pass "today's loopback total $before bytes saved and drawn"
 
 wait "$traffic" || true
-drv tray-command 102
+drv tray-command 102 || fail "no tray window for the exit command"
 wait_product_exit 15 || fail "the program did not end"
 at_exit=$(loopback_today)
 [ "$at_exit" -ge "$before" ] || fail "the total went back at exit: $before then $at_exit"
@@ -49,5 +49,5 @@ bars_drawn "$out/usage-restart.png" || fail "the day bar is gone after the resta
 after=$(loopback_today)
 [ "$after" -ge "$at_exit" ] || fail "the total was lost over the restart: $at_exit then $after"
 pass "the total $at_exit survived the exit and the restart"
-drv tray-command 102
+drv tray-command 102 || fail "no tray window for the exit command"
 wait_product_exit 15 || fail "the program did not end"
