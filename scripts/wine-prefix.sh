@@ -45,9 +45,10 @@ boot() {
 # disk's write-back, and Wine processes stalled for tens of seconds behind
 # it. Where links cannot be made (another file system), a whole copy.
 copy_template() {
-  if ! cp -al "$1" "$2" 2>/dev/null; then
+  # "$1/.": the template's files, also where $1 is a link to it.
+  if ! { mkdir -p "$2" && cp -al "$1/." "$2/"; } 2>/dev/null; then
     rm -rf "$2"
-    cp -a "$1" "$2"
+    mkdir -p "$2" && cp -a "$1/." "$2/"
     return
   fi
   find "$2" -type f ! \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.drv' -o -iname '*.sys' -o -iname '*.nls' \
