@@ -52,4 +52,19 @@ struct HandleCloser {
 };
 using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 
+// The window procedure of a class whose windows are objects: the object
+// passed to CreateWindowExW is kept in GWLP_USERDATA at WM_NCCREATE, and
+// every message from then on goes to its handle(window, message, wParam,
+// lParam).
+template <class Owner>
+LRESULT CALLBACK objectProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    if (auto* owner = reinterpret_cast<Owner*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
+        return owner->handle(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
 }  // namespace vuko

@@ -269,16 +269,6 @@ bool DashboardWindow::dashboardKey(HWND window, const MSG& msg) {
     return true;
 }
 
-LRESULT CALLBACK DashboardWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    if (auto* dashboard = reinterpret_cast<DashboardWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
-        return dashboard->handle(window, message, wParam, lParam);
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
 LRESULT DashboardWindow::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_DESTROY:
@@ -385,7 +375,7 @@ void DashboardWindow::run(bool background, DesktopLinks desktopLinks) {
 
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = procedure;
+    wc.lpfnWndProc = objectProcedure<DashboardWindow>;
     wc.hInstance = module;
     wc.hIcon = icon;
     wc.hIconSm = icon;

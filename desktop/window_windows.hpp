@@ -66,9 +66,10 @@ public:
     // destroyed. Tasks may still use state() after that.
     void run(bool background, DesktopLinks links);
 
-private:
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Every message of its window (objectProcedure).
     LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
     void runCommand(const Command& command);
     FrameInputs currentInputs(HWND window);
     void onRefresh(HWND window);

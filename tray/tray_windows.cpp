@@ -69,16 +69,6 @@ void Tray::deleteIcon(HWND window) {
     Shell_NotifyIconW(NIM_DELETE, &data);
 }
 
-LRESULT CALLBACK Tray::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    if (Tray* tray = reinterpret_cast<Tray*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
-        return tray->handle(window, message, wParam, lParam);
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
 LRESULT Tray::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // Also in background mode, where the dashboard window is never shown.
     if (isSessionEnd(message)) return answerSessionEnd(app_, message, wParam, "tepsi");
@@ -121,7 +111,7 @@ void Tray::run() {
 
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = procedure;
+    wc.lpfnWndProc = objectProcedure<Tray>;
     wc.hInstance = module;
     wc.hIcon = icon_;
     wc.hIconSm = icon_;

@@ -36,9 +36,10 @@ public:
     // True while the icon is known to be in the notification area.
     bool ready() const;
 
-private:
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Every message of its window (objectProcedure).
     LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
     void addIcon(HWND window);
     void deleteIcon(HWND window);
 
