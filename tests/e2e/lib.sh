@@ -103,10 +103,14 @@ PY
 }
 
 # A Windows environment variable's value inside the prefix, as a Unix path.
+# Fails, saying so, when Wine did not answer: an empty path would put the
+# test's files at the root of this machine.
 wine_env_path() {
-  local value
+  local value path
   value=$(wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r')
-  winepath -u "$value" 2>/dev/null
+  path=$(winepath -u "$value" 2>/dev/null)
+  [ -n "$value" ] && [ -n "$path" ] || fail "Wine gave no path for %$1% (\"$value\")"
+  echo "$path"
 }
 
 # Waits up to $1 seconds for the command in "$@" (after the first) to succeed.
@@ -140,7 +144,11 @@ wait_product_exit() {
   return 0
 }
 
-data_dir() { echo "$(wine_env_path LOCALAPPDATA)/VukoVirivizude/DorvanetAnaliz"; }
+data_dir() {
+  local base
+  base=$(wine_env_path LOCALAPPDATA) || exit 1
+  echo "$base/VukoVirivizude/DorvanetAnaliz"
+}
 
 # Today's bytes in traffic-usage.json $1: received by the loopback adapter,
 # or with $2 = all, received and sent by every adapter; 0 when unreadable.
