@@ -139,8 +139,11 @@ void DashboardWindow::runPendingCommands() {
 void DashboardWindow::windowPaint(HWND window) {
     // BeginPaint clips to the update region. A frame whose inputs changed
     // is drawn whole, or the rest of the window would keep the old frame
-    // while the rule counts it as painted.
-    if (repaintRule_.due(currentInputs(window))) InvalidateRect(window, nullptr, FALSE);
+    // while the rule counts it as painted. The rule records the inputs it
+    // judged: a change that lands after this look, and that a clipped paint
+    // would show only in part, is seen by the next refresh.
+    const FrameInputs judged = currentInputs(window);
+    if (repaintRule_.due(judged)) InvalidateRect(window, nullptr, FALSE);
     PaintSession session(window);
     DesktopState& ui = ui_;
     int32_t dpi;
@@ -166,9 +169,7 @@ void DashboardWindow::windowPaint(HWND window) {
             p.setColors(palette);
             ui.clientWidth = W;
             ui.clientHeight = H;
-            // Taken before the state is read: a change while painting is
-            // seen by the next refresh.
-            repaintRule_.painted(frameInputs(ui, app_, physicalW, physicalH));
+            repaintRule_.painted(judged);
             drawScreen(p, W, H, ui, app_, headerIcon);
             events = accessibleEvents(told_, ui.elements, resolveFocus(ui.focus, ui.elements));
         }
