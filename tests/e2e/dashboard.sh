@@ -37,14 +37,14 @@ drv press "Tüm adaptörler" pushbutton || fail "Tüm adaptörler"
 pass "adapter row $adapter and Tüm adaptörler pressed"
 
 # "Tam sistem denetimi" on the Windows information page: a second audit.
-click_tab 2
+click_tab 2 || fail "the tab 2 press"
 drv press "Tam sistem denetimi" pushbutton || fail "Tam sistem denetimi"
 two_audits() { [ "$(grep -c '"id":' "$data/history.json")" -ge 2 ]; }
 wait_for 60 two_audits || fail "the requested audit was not saved"
 pass "Tam sistem denetimi added a second audit"
 
 # The three exports, each announced in the status banner.
-click_tab 4
+click_tab 4 || fail "the tab 4 press"
 for kind in html csv json; do
   drv press "${kind^^} raporu" pushbutton || fail "export $kind"
   wait_for 10 compgen -G "$data/reports/Vuko-Rurozi-Ag-*.$kind" >/dev/null || fail "no $kind report"
@@ -57,7 +57,7 @@ grep -q '<h2>Diskler</h2>' "$(ls "$data"/reports/*.html | head -1)" || fail "HTM
 pass "three reports written, banner shown"
 
 # Ping: target set to loopback first, then the output appears.
-click_tab 3
+click_tab 3 || fail "the tab 3 press"
 drv set-target 127.0.0.1 || fail "set target"
 drv press Ping pushbutton || fail "Ping"
 ping_done() { capture_png "$shots/tests.png" && has_text "$shots/tests.png" "445x60+255+445"; }
@@ -65,7 +65,7 @@ wait_for 30 ping_done || fail "no ping output"
 pass "ping output shown"
 
 # Autostart on: the Run value and settings.json; off again: both undone.
-click_tab 5
+click_tab 5 || fail "the tab 5 press"
 run_value() { wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v VukoVirivizudeAgRuroziZirazu 2>/dev/null | tr -d '\r'; }
 drv press "Windows başlangıcı: Kapalı" pushbutton || fail "autostart"
 wait_for 15 bash -c "grep -q '\"autoStart\": true' '$data/settings.json'" || fail "settings.json not saved"

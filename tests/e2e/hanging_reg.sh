@@ -13,7 +13,7 @@ export VUKO_HANG_MARKER="$(winepath -w "$marker")"
 start_product --portable
 drv wait-window 30 || fail "no dashboard window"
 data=$(data_dir)
-click_tab 5
+click_tab 5 || fail "the tab 5 press"
 # From the click: the driver's last call on the accessible object waits
 # while the window's thread waits for reg.exe, so it returns late.
 started=$SECONDS

@@ -2,6 +2,9 @@
 # prefix of the test's own, the development stand-ins first on the Wine
 # PATH, and clean-up of every Wine process the test started.
 set -euo pipefail
+# A command whose failure ends the script says which, and where.
+set -E
+trap 'e2e_status=$?; echo "FAIL: line $LINENO of ${0##*/}: \"$BASH_COMMAND\" ended with $e2e_status" >&2' ERR
 # E2E_TRACE=1 traces every command of a script, also after its re-starts below.
 [ -z "${E2E_TRACE:-}" ] || set -x
 

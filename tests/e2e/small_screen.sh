@@ -28,7 +28,7 @@ pass "bottom line of the overview visible"
 
 # The status banner at the bottom of the reports page.
 wait_for 60 test -s "$data/history.json" || fail "the first audit was not saved"
-click_tab 4
+click_tab 4 || fail "the tab 4 press"
 drv press "HTML raporu" pushbutton || fail "export html"
 wait_for 10 compgen -G "$data/reports/*.html" >/dev/null || fail "no html report"
 # The banner's place, moved from the client area to the screen.

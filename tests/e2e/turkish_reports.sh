@@ -24,7 +24,7 @@ wait_for 60 test -s "$data/history.json" || fail "the first audit was not saved"
 script_starts_at_least() { [ "$(grep -c Get-NetAdapterStatistics "$log" 2>/dev/null)" -ge "$1" ]; }
 wait_for 30 script_starts_at_least 3 || fail "no fallback to the script"
 # A second audit, which copies the live adapters into its record.
-click_tab 2
+click_tab 2 || fail "the tab 2 press"
 drv press "Tam sistem denetimi" pushbutton || fail "Tam sistem denetimi"
 audits_at_least() { [ "$(grep -o '"computer"' "$data/history.json" | wc -l)" -ge "$1" ]; }
 wait_for 60 audits_at_least 2 || fail "the second audit was not saved"
