@@ -70,8 +70,10 @@ if [ "$status" -eq 0 ]; then
 fi
 
 # Beside them, at a lower priority, so that they keep the program's pace:
-# the rest of the Windows build, then its unit programs beside the native
-# build and tests.
+# the rest of the Windows build and its unit programs, then the native
+# build and tests. The unit programs do not run beside the native build:
+# there, Wine processes now and then stalled for tens of seconds, and tests
+# that wait for a task of their own (10 to 30 s) failed.
 windows_unit_tests() {
   # Windows unit programs need a prefix and, for windows and GDI, a
   # display. The prefix is made inside the display's session: one made
@@ -90,10 +92,9 @@ windows_unit_tests() {
     wineserver -k; exit "$rc"' _ "$root" "$cores"
 }
 rest() {
-  local rc=0 unit=""
+  local rc=0
   if run windows-build cmake --build --preset windows --parallel "$cores"; then
-    ( run windows-tests windows_unit_tests >"$logs/windows-tests.out" 2>&1 ) &
-    unit=$!
+    run windows-tests windows_unit_tests || rc=1
   else
     rc=1
   fi
@@ -101,10 +102,6 @@ rest() {
     run native-tests ctest --preset native -j "$cores" || rc=1
   else
     rc=1
-  fi
-  if [ -n "$unit" ]; then
-    wait "$unit" || rc=1
-    cat "$logs/windows-tests.out"
   fi
   return "$rc"
 }
