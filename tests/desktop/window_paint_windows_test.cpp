@@ -18,8 +18,16 @@ namespace {
 
 constexpr int64_t kWindowsTab = 2, kReportsTab = 4, kSettingsTab = 5;
 
-// The client area as the window's surface holds it.
+// The client area as the window's surface holds it, once its thread has
+// painted what it was asked to: no update region is left, and a message
+// sent through its queue has come back. A frame the window believes
+// painted but left stale stays stale here, which is what the test looks for.
 std::unique_ptr<offscreenBitmap> captureClient(HWND window) {
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         GetUpdateRect(window, nullptr, FALSE) && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &answer);
     RECT r{};
     GetClientRect(window, &r);
     auto shot = std::make_unique<offscreenBitmap>(r.right, r.bottom);
