@@ -8,10 +8,11 @@ constexpr wchar_t kInstanceMutexName[] = L"Local\\VukoVirivizudeAgRuroziZirazu_3
 constexpr UINT kShowRequestTimeoutMs = 5000;
 }  // namespace
 
-InstanceMutex::InstanceMutex() : handle_(CreateMutexW(nullptr, FALSE, kInstanceMutexName)) {}
-
 bool InstanceMutex::take() {
     if (owned_) return true;
+    // Made by the first try, not with the object: the installer's runs,
+    // elevated, must not create a mutex that a normal start cannot open.
+    if (!handle_) handle_ = CreateMutexW(nullptr, FALSE, kInstanceMutexName);
     const DWORD waited = handle_ ? WaitForSingleObject(handle_, 0) : WAIT_FAILED;
     owned_ = onlyInstance(handle_ != nullptr, waited);
     return owned_;

@@ -17,7 +17,7 @@ inline constexpr LRESULT kShowAnswerEnding = 2;
 
 class InstanceMutex {
 public:
-    InstanceMutex();
+    InstanceMutex() = default;
     InstanceMutex(const InstanceMutex&) = delete;
     InstanceMutex& operator=(const InstanceMutex&) = delete;
     // The handle is never closed: ownership ends with the process, after
