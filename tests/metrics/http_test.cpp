@@ -37,7 +37,12 @@ TEST(HttpRequest, ReadingAndItsLimits) {
         {"NUL in the method", std::string("GE\0T / HTTP/1.1\r\n\r\n", 19), S::Malformed, "", ""},
         {"line starts with a space", " GET / HTTP/1.1\r\n\r\n", S::Malformed, "", ""},
         {"target not a path", "GET metrics HTTP/1.1\r\n\r\n", S::Malformed, "", ""},
-        {"absolute target", "GET http://h/metrics HTTP/1.1\r\n\r\n", S::Malformed, "", ""},
+        {"absolute target", "GET http://127.0.0.1:9478/metrics HTTP/1.1\r\n\r\n", S::Complete, "GET", "/metrics"},
+        {"absolute target, scheme in capitals", "GET HTTP://h/metrics?x=1 HTTP/1.1\r\n\r\n", S::Complete, "GET",
+         "/metrics"},
+        {"absolute target without a path", "GET http://h:9478 HTTP/1.1\r\n\r\n", S::Complete, "GET", "/"},
+        {"absolute target of another scheme", "GET ftp://h/metrics HTTP/1.1\r\n\r\n", S::Malformed, "", ""},
+        {"absolute target without a host", "GET http:///metrics HTTP/1.1\r\n\r\n", S::Malformed, "", ""},
         {"no version", "GET /metrics\r\n\r\n", S::Malformed, "", ""},
         {"wrong protocol", "GET /metrics FTP/1.1\r\n\r\n", S::Malformed, "", ""},
         {"non-ASCII in the path", "GET /m\xc3\xa9trics HTTP/1.1\r\n\r\n", S::Malformed, "", ""},
@@ -48,6 +53,23 @@ TEST(HttpRequest, ReadingAndItsLimits) {
         EXPECT_EQ(read.state, c.state) << c.name;
         EXPECT_EQ(read.request.method, c.method) << c.name;
         EXPECT_EQ(read.request.path, c.path) << c.name;
+    }
+}
+
+// A request sent in two parts, split anywhere (also between CR and LF),
+// reads as it does sent whole.
+TEST(HttpRequest, AValidRequestSplitAtAnyByteReadsAsWhole) {
+    const std::string requests[] = {
+        "GET /metrics HTTP/1.1\r\nHost: x\r\n\r\n",
+        "GET / HTTP/1.0\n\n",
+        "HEAD /metrics?a=1 HTTP/1.1\r\nAccept: */*\r\n\r\n",
+        "GET http://127.0.0.1:9478/metrics HTTP/1.1\r\nHost: 127.0.0.1:9478\r\n\r\n",
+    };
+    for (const std::string& whole : requests) {
+        const RequestRead all = readRequest(whole);
+        ASSERT_EQ(all.state, RequestState::Complete) << whole;
+        for (size_t cut = 0; cut < whole.size(); ++cut)
+            EXPECT_EQ(readRequest(whole.substr(0, cut)).state, RequestState::Incomplete) << whole << " cut at " << cut;
     }
 }
 

@@ -32,6 +32,15 @@ TEST(QualitySettings, KeysAreHeldInTheirRange) {
         {5, "8.8.8.8", "192.168.01.1", 5, "8.8.8.8", "", true},
         {5, "8.8.8.8", "192.168.1", 5, "8.8.8.8", "", true},
         {5, "8.8.8.8", "router.local", 5, "8.8.8.8", "", true},
+        // Digits alone are an address or nothing: a lookup would read them
+        // the old octal and short ways (8.0.0.1, 127.0.0.1, 1.0.0.1, 1.1.1.1).
+        {5, "010.0.0.1", "", 5, "1.1.1.1", "", true},
+        {5, "0177.0.0.1", "", 5, "1.1.1.1", "", true},
+        {5, "1.1", "", 5, "1.1.1.1", "", true},
+        {5, "16843009", "", 5, "1.1.1.1", "", true},
+        {5, "1.2.3.4.5", "", 5, "1.1.1.1", "", true},
+        {5, "dns9.quad9.net", "", 5, "dns9.quad9.net", "", false},
+        {5, "1a.2b.3c", "", 5, "1a.2b.3c", "", false},
     };
     for (const SettingsCase& c : cases) {
         SCOPED_TRACE(c.host + " / " + c.gateway + " / " + std::to_string(c.interval));
