@@ -1,5 +1,7 @@
 #include "metrics/http_request.hpp"
 
+#include <algorithm>
+
 namespace vuko {
 
 namespace {
@@ -12,6 +14,35 @@ bool isTokenChar(char c) {
 // Visible ASCII: what a request target may hold.
 bool isTargetChar(char c) { return c > ' ' && c < 0x7F; }
 
+bool sameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
+    return true;
+}
+
+constexpr std::string_view kAbsoluteScheme = "http://";
+
+// The path of a target so far: origin form ("/metrics") or absolute form
+// ("http://host:port/metrics", which a server must accept too); empty
+// while an absolute target has not reached its path. False when the text
+// can be neither.
+bool targetPath(std::string_view target, bool complete, std::string_view& path) {
+    path = {};
+    if (!target.empty() && target[0] == '/') {
+        path = target;
+        return true;
+    }
+    const size_t scheme = std::min(target.size(), kAbsoluteScheme.size());
+    if (!sameLetters(target.substr(0, scheme), kAbsoluteScheme.substr(0, scheme))) return false;
+    if (target.size() <= kAbsoluteScheme.size()) return !complete;
+    const std::string_view rest = target.substr(kAbsoluteScheme.size());
+    const size_t slash = rest.find('/');
+    if (slash == 0) return false;  // no host
+    path = slash == std::string_view::npos ? std::string_view("/") : rest.substr(slash);
+    return true;
+}
+
 // Whether text can still begin a request line "METHOD SP TARGET SP HTTP/x.y"
 // (whole: complete is true).
 bool requestLineFits(std::string_view line, bool complete, HttpRequest& out) {
@@ -21,11 +52,13 @@ bool requestLineFits(std::string_view line, bool complete, HttpRequest& out) {
     if (i == 0 || line[i] != ' ') return false;
     const std::string_view method = line.substr(0, i);
     const size_t targetStart = ++i;
-    if (i < line.size() && line[i] != '/') return false;
     while (i < line.size() && isTargetChar(line[i])) ++i;
-    if (i == line.size()) return !complete;
+    const bool targetEnded = i < line.size();
+    std::string_view path;
+    if (!targetPath(line.substr(targetStart, i - targetStart), complete || targetEnded, path)) return false;
+    if (!targetEnded) return !complete;
     if (i == targetStart || line[i] != ' ') return false;
-    const std::string_view target = line.substr(targetStart, i - targetStart);
+    const std::string_view target = path;
     const std::string_view version = line.substr(i + 1);
     constexpr std::string_view kVersion = "HTTP/d.d";
     if (version.size() > kVersion.size() || (complete && version.size() != kVersion.size())) return false;
@@ -48,7 +81,8 @@ RequestRead readRequest(std::string_view received) {
     size_t lineEnd = window.find('\n');
     std::string_view line = window.substr(0, lineEnd);
     const bool lineComplete = lineEnd != std::string_view::npos;
-    if (lineComplete && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // Also on a line still coming: its CR may be the first half of CR LF.
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (!requestLineFits(line, lineComplete, read.request)) {
         read.state = RequestState::Malformed;
         return read;

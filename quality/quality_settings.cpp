@@ -30,24 +30,31 @@ bool isIPv4(std::string_view text) {
     return i == text.size();
 }
 
-// A host name of letters, digits and hyphens in dot-separated labels.
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// A host name of letters, digits and hyphens in dot-separated labels, whose
+// last label holds a letter: text of digits alone is an address or nothing,
+// or a lookup would read it the old octal and short ways ("0177.0.0.1" as
+// 127.0.0.1, "1.1" as 1.0.0.1).
 bool isHostName(std::string_view text) {
     if (text.empty() || text.size() > 253) return false;
     size_t label = 0;
+    bool letterInLabel = false;
     char previous = '.';
     for (char c : text) {
-        const bool letterOrDigit = isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
         if (c == '.') {
             if (label == 0 || previous == '-') return false;
             label = 0;
-        } else if (letterOrDigit || (c == '-' && label > 0)) {
+            letterInLabel = false;
+        } else if (isDigit(c) || isLetter(c) || (c == '-' && label > 0)) {
             if (++label > 63) return false;
+            letterInLabel = letterInLabel || isLetter(c);
         } else {
             return false;
         }
         previous = c;
     }
-    return label > 0 && previous != '-';
+    return label > 0 && previous != '-' && letterInLabel;
 }
 
 }  // namespace
