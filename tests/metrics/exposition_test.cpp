@@ -38,8 +38,8 @@ TEST(Exposition, FixtureSamples) {
         "vuko_network_receive_bytes_total{adapter=\"C:\\\\Ağ\\\\Köprü\"} 0",
         "vuko_network_receive_bytes_total{adapter=\"satır\\nbölücü\"} 5",
         "vuko_network_receive_bytes_total{adapter=\"Yerel Ağ Bağlantısı* 10 ıİşŞğĞüÜöÖçÇ\"} 18446744073709551615",
-        "vuko_network_speed_bits_per_second{adapter=\"Ethernet\"} 1e+09",
-        "vuko_network_speed_bits_per_second{adapter=\"Wi-Fi \\\"Ofis\\\"\"} 866700000",
+        "vuko_network_link_speed_bytes_per_second{adapter=\"Ethernet\"} 1.25e+08",
+        "vuko_network_link_speed_bytes_per_second{adapter=\"Wi-Fi \\\"Ofis\\\"\"} 108337500",
         "vuko_network_up{adapter=\"Ethernet\"} 1",
         "vuko_network_up{adapter=\"C:\\\\Ağ\\\\Köprü\"} 0",
         "vuko_tcp_connections_established 42",
@@ -63,7 +63,7 @@ TEST(Exposition, FixtureSamples) {
     };
     for (const char* line : expected) EXPECT_TRUE(hasLine(text, line)) << line << "\nin:\n" << text;
     // An adapter without a known speed has no speed sample.
-    EXPECT_EQ(text.find("vuko_network_speed_bits_per_second{adapter=\"C:"), std::string::npos);
+    EXPECT_EQ(text.find("vuko_network_link_speed_bytes_per_second{adapter=\"C:"), std::string::npos);
     EXPECT_EQ(text.back(), '\n');
 }
 
