@@ -100,9 +100,10 @@ std::string exposition(const MetricsFigures& f) {
     w.family("vuko_network_transmit_bytes_total", "counter",
              "Bytes the adapter sent since the program started, from the data-usage counts.");
     for (const AdapterMetrics& a : f.adapters) w.sample(a.sentBytes, {{"adapter", a.name}});
-    w.family("vuko_network_speed_bits_per_second", "gauge", "The adapter's link speed, in bits per second.");
+    // In bytes, Prometheus' base unit, though links are sold in bits.
+    w.family("vuko_network_link_speed_bytes_per_second", "gauge", "The adapter's link speed, in bytes per second.");
     for (const AdapterMetrics& a : f.adapters)
-        if (a.speedBitsPerSecond) w.sample(*a.speedBitsPerSecond, {{"adapter", a.name}});
+        if (a.speedBitsPerSecond) w.sample(*a.speedBitsPerSecond / 8, {{"adapter", a.name}});
     w.family("vuko_network_up", "gauge", "1 when the adapter is up, else 0.");
     for (const AdapterMetrics& a : f.adapters) w.sample(a.up, {{"adapter", a.name}});
 
