@@ -16,7 +16,7 @@ mkdir -p "$shots"
 win() { winepath -w "$1"; }
 
 start_product --portable
-drv wait-window 30 || fail "no dashboard window"
+wait_window 30 "no dashboard window"
 drv waitname "${TAB_NAMES[0]}" 10 pagetab || fail "no page tab in the accessible tree"
 
 # The tabs: role page tab (37), in the sidebar's order, only the first selected.

@@ -8,7 +8,7 @@ log="$E2E_DIR/standin.log"
 export VUKO_STANDIN_LOG="$(winepath -w "$log")"
 
 start_product --portable
-drv wait-window 30 || fail "no dashboard window"
+wait_window 30 "no dashboard window"
 started=$SECONDS
 drv traffic 60 >/dev/null &
 traffic=$!

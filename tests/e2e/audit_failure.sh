@@ -22,7 +22,7 @@ redness() { convert "$1" -crop "$2" +repage -fx 'r-g' -format '%[fx:maxima.r]' i
 alert_text() { awk -v v="$(redness "$1" "$2")" 'BEGIN { exit !(v > 0.4) }'; }
 
 start_product --portable
-drv wait-window 30 || fail "no dashboard window"
+wait_window 30 "no dashboard window"
 
 # The overview's status banner tells the failure once...
 failure='Son denetim başarısız ('

@@ -8,7 +8,7 @@ export VUKO_STANDIN_LOG="$(winepath -w "$log")"
 
 WINEDEBUG=warn+seh wine "$VUKO_EXE" --background --portable >"$E2E_DIR/debug.log" 2>&1 &
 PRODUCT=$!
-drv wait-window 30 || fail "the hidden dashboard window was not created"
+wait_window 30 "the hidden dashboard window was not created"
 # The tray tip is refreshed by every monitor pass with rates.
 passes() { [ "$(grep -a -c 'OutputDebugString.*Vuko ipucu: ' "$E2E_DIR/debug.log")" -ge 3 ]; }
 wait_for 30 passes || fail "the monitor did not run pass after pass"

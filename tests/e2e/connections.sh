@@ -11,7 +11,7 @@ mkdir -p "$shots"
 win() { winepath -w "$1"; }
 
 start_product --portable
-drv wait-window 30 || fail "no dashboard window"
+wait_window 30 "no dashboard window"
 
 wine "$holder" listen "$(win "$E2E_DIR/port")" "$(win "$E2E_DIR/stop-listener")" >/dev/null 2>&1 &
 wait_for 20 test -s "$E2E_DIR/port" || fail "the listener did not start"

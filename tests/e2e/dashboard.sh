@@ -8,7 +8,7 @@ data=$(data_dir)
 shots="$E2E_DIR/shots"; mkdir -p "$shots"
 
 start_product --portable
-drv wait-window 30 || fail "no dashboard window"
+wait_window 30 "no dashboard window"
 read -r W H < <(drv client-size) || fail "no client size"
 pass "window shown, client ${W}x${H}"
 # The first audit (started at launch) lands in history.json.

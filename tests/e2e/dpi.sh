@@ -30,7 +30,7 @@ check_edit_rects() {
 
 # 96 DPI: the client size of the first window.
 start_product --portable
-drv wait-window 30 || fail "no dashboard window at 96 DPI"
+wait_window 30 "no dashboard window at 96 DPI"
 read -r W96 H96 < <(drv client-size) || fail "no client size"
 drv tray-command 102 || fail "no tray window for the exit command"
 wait_product_exit 15 || fail "the program did not end"
@@ -39,7 +39,7 @@ pass "96 DPI: client ${W96}x${H96}"
 set_log_pixels 144
 DPI=144
 start_product --portable
-drv wait-window 30 || fail "no dashboard window at 144 DPI"
+wait_window 30 "no dashboard window at 144 DPI"
 drv placement | grep -q '^dpi 144$' || fail "the window does not run at 144 DPI: $(drv placement | tr '\n' ' ')"
 read -r W H < <(drv client-size) || fail "no client size"
 [ "$W" = "$(px "$W96")" ] && [ "$H" = "$(px "$H96")" ] ||

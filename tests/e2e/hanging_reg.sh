@@ -11,7 +11,7 @@ marker="$E2E_DIR/reg-started"
 export VUKO_HANG_MARKER="$(winepath -w "$marker")"
 
 start_product --portable
-drv wait-window 30 || fail "no dashboard window"
+wait_window 30 "no dashboard window"
 data=$(data_dir)
 click_tab 5 || fail "the tab 5 press"
 # From the click: the driver's last call on the accessible object waits

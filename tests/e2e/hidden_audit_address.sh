@@ -30,7 +30,7 @@ audits() { python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1], en
 debug="$E2E_DIR/debug.log"
 WINEDEBUG=warn+seh wine "$VUKO_EXE" --background --portable >"$debug" 2>&1 &
 PRODUCT=$!
-drv wait-window 30 || fail "the hidden dashboard window was not created"
+wait_window 30 "the hidden dashboard window was not created"
 # The adapter script's list of the first pass has the old address.
 listed() { grep -a -q 'OutputDebugString.*Vuko ba.*(betik): .*vuko0' "$debug"; }
 wait_for 60 listed || fail "the adapter script did not list vuko0"

@@ -13,7 +13,7 @@ expect_tab() {  # expect_tab TAB KEYS...
 }
 
 start_product --portable
-drv wait-window 30 || fail "no dashboard window"
+wait_window 30 "no dashboard window"
 drv visible || fail "window not shown"
 
 expect_tab 2 ctrl+3

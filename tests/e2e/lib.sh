@@ -130,6 +130,16 @@ wait_for() {
 : "${VUKO_DRIVER:=}"
 drv() { wine "$VUKO_DRIVER" "$@" 2>>"$E2E_DIR/driver.log" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
 
+# Waits up to $1 s for the dashboard window; else fails with $2 and what
+# was there instead.
+wait_window() {
+  drv wait-window "$1" && return 0
+  local seen="the program's process is gone"
+  [ -z "${PRODUCT:-}" ] || ! kill -0 "$PRODUCT" 2>/dev/null || seen="the program's process runs"
+  ! drv dialog "Program zaten çalışıyor" 0 >/dev/null || seen="$seen, saying \"Program zaten çalışıyor\""
+  fail "$2 ($seen)"
+}
+
 # Starts the program in the background; its wine process id is in $PRODUCT.
 start_product() {
   wine "$VUKO_EXE" "$@" >>"$E2E_DIR/product.log" 2>&1 &

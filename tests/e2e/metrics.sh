@@ -97,7 +97,7 @@ write_settings() {
 # --- 1. Off: no listening socket --------------------------------------------
 write_settings ""
 start_product --portable
-drv wait-window 30 || fail "no dashboard window"
+wait_window 30 "no dashboard window"
 # The window of the check: a listener would be up by the first pass.
 sleep 6
 [ -n "$(product_pid)" ] || fail "the program's process was not found"
@@ -111,7 +111,7 @@ before=$(usage_today "$usage")
 # --- 2. A real Prometheus scrapes the program -------------------------------
 write_settings "127.0.0.1:$port"
 start_product --portable
-drv wait-window 30 || fail "no dashboard window with the endpoint on"
+wait_window 30 "no dashboard window with the endpoint on"
 endpoint_listens() { grep -qx "$port" <<<"$(session_listening_ports)"; }
 wait_for 10 endpoint_listens || fail "nothing listens on 127.0.0.1:$port"
 pass "the endpoint listens on 127.0.0.1:$port"

@@ -23,7 +23,7 @@ before=$(if_table)
 debug="$E2E_DIR/debug.log"
 WINEDEBUG=warn+seh wine "$VUKO_EXE" --portable >"$debug" 2>&1 &
 PRODUCT=$!
-drv wait-window 30 || fail "no dashboard window"
+wait_window 30 "no dashboard window"
 # The list of the first pass, traced with its counters; the tray tip of the
 # second pass, the first with rates.
 listed() { grep -a -q 'OutputDebugString.*Vuko ba.*(arabirim tablosu): ' "$debug"; }

@@ -56,7 +56,7 @@ peer_clear() { ip netns exec "$E2E_QUALITY_PEER" nft flush chain inet vuko input
 log="$E2E_DIR/debug.log"
 WINEDEBUG=warn+seh wine "$VUKO_EXE" --portable >"$log" 2>&1 &
 PRODUCT=$!
-drv wait-window 30 || fail "no dashboard window"
+wait_window 30 "no dashboard window"
 
 # Each trace as OutputDebugString gave it; letters outside the ANSI code
 # page come out escaped.

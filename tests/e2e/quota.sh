@@ -47,7 +47,7 @@ reached() { quota_balloons "$1" | grep -q ': Kotan.*n %100.* kullan.*ld.*: [0-9.
 log1="$E2E_DIR/debug1.log"
 WINEDEBUG=warn+seh wine "$VUKO_EXE" --portable >"$log1" 2>&1 &
 PRODUCT=$!
-drv wait-window 30 || fail "no dashboard window"
+wait_window 30 "no dashboard window"
 drv traffic 50 512 >/dev/null &
 traffic=$!
 wait_for 90 reached "$log1" || fail "no 100 % balloon; quota balloons: $(quota_balloons "$log1")"
@@ -67,7 +67,7 @@ wait_product_exit 15 || fail "the program did not end"
 log2="$E2E_DIR/debug2.log"
 WINEDEBUG=warn+seh wine "$VUKO_EXE" --portable >"$log2" 2>&1 &
 PRODUCT=$!
-drv wait-window 30 || fail "no dashboard window after the restart"
+wait_window 30 "no dashboard window after the restart"
 tips() { traces "$log2" 'Vuko ipucu: ' | grep -c ' Kota %1[0-9][0-9]$' || true; }
 four_tips() { [ "$(tips)" -ge 4 ]; }
 wait_for 60 four_tips || fail "the tray tip does not show the quota past 100 %"

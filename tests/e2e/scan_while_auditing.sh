@@ -14,7 +14,7 @@ shots="$VUKO_BUILD/e2e-screens"
 mkdir -p "$shots"
 
 start_product --portable
-drv wait-window 30 || fail "no dashboard window"
+wait_window 30 "no dashboard window"
 # The first audit starts with the first frame and hangs in powershell.exe
 # (up to its 50-second limit).
 wait_for 30 test -f "$marker" || fail "powershell.exe was not started"

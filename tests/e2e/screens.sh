@@ -10,7 +10,7 @@ data=$(data_dir)
 debug="$E2E_DIR/debug.log"
 WINEDEBUG=warn+seh wine "$VUKO_EXE" --portable >"$debug" 2>&1 &
 PRODUCT=$!
-drv wait-window 30 || fail "no dashboard window"
+wait_window 30 "no dashboard window"
 drv traffic 40 >/dev/null &
 wait_for 60 test -s "$data/history.json" || fail "the first audit was not saved"
 show_tab 2 || fail "the Windows page was not shown"

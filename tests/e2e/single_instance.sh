@@ -38,7 +38,7 @@ kill "$HOLDER"; wait "$HOLDER" 2>/dev/null || true
 hold_instance 4
 held_at=$SECONDS
 start_product --portable
-drv wait-window 40 || fail "no window: the start did not take over from the ending holder"
+wait_window 40 "no window: the start did not take over from the ending holder"
 [ $((SECONDS - held_at)) -ge 3 ] || fail "a window came while the mutex was still held"
 no_message || fail "the start said the program was running"
 pass "a start while the holder was ending became the instance once it had gone"

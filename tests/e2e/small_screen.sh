@@ -10,7 +10,7 @@ out="$VUKO_BUILD/e2e-screens"; mkdir -p "$out"
 data=$(data_dir)
 
 start_product --portable
-drv wait-window 30 || fail "no dashboard window"
+wait_window 30 "no dashboard window"
 placement=$(drv placement)
 read -r _ l t r b < <(grep '^window' <<<"$placement")
 read -r _ wl wt wr wb < <(grep '^work' <<<"$placement")

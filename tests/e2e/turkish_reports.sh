@@ -17,7 +17,7 @@ export VUKO_STANDIN_LOG="$(winepath -w "$log")"
 export VUKO_STANDIN_ADAPTER_FIXTURE="$(winepath -w "$fixture")"
 
 start_product --portable
-drv wait-window 30 || fail "no dashboard window"
+wait_window 30 "no dashboard window"
 wait_for 60 test -s "$data/history.json" || fail "the first audit was not saved"
 # The in-process reading cannot find "Yerel Ağ Bağlantısı": after two passes
 # the script serves every pass.

@@ -24,7 +24,7 @@ bars_drawn() {
 }
 
 start_product --portable
-drv wait-window 30 || fail "no dashboard window"
+wait_window 30 "no dashboard window"
 drv traffic 24 >/dev/null &
 traffic=$!
 has_loopback_bytes() { [ "$(loopback_today)" -gt 0 ]; }
@@ -42,7 +42,7 @@ at_exit=$(loopback_today)
 [ "$at_exit" -ge "$before" ] || fail "the total went back at exit: $before then $at_exit"
 
 start_product --portable
-drv wait-window 30 || fail "no dashboard window after the restart"
+wait_window 30 "no dashboard window after the restart"
 show_tab "$usage_tab" || fail "the data-usage tab was not shown after the restart"
 capture_png "$out/usage-restart.png" || fail "capture after the restart"
 bars_drawn "$out/usage-restart.png" || fail "the day bar is gone after the restart"
