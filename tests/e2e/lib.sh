@@ -4,7 +4,8 @@
 set -euo pipefail
 # A command whose failure ends the script says which, and where.
 set -E
-trap 'e2e_status=$?; echo "FAIL: line $LINENO of ${0##*/}: \"$BASH_COMMAND\" ended with $e2e_status" >&2' ERR
+# (Not inside `set +e`, where a failure is looked at by the script itself.)
+trap 'e2e_status=$?; [[ $- != *e* ]] || echo "FAIL: line $LINENO of ${0##*/}: \"$BASH_COMMAND\" ended with $e2e_status" >&2' ERR
 # E2E_TRACE=1 traces every command of a script, also after its re-starts below.
 [ -z "${E2E_TRACE:-}" ] || set -x
 
