@@ -142,20 +142,6 @@ void ProbeMonitor::tell(const std::vector<quality::OutageNotice>& notices) {
     }
 }
 
-void ProbeMonitor::afterLosses(const quality::ProbeRound& probes, std::chrono::steady_clock::time_point now) {
-    if (probes.gateway.lost()) {
-        if (!gatewayQuietSince_) gatewayQuietSince_ = now;
-    } else if (probes.gateway.sent) {
-        gatewayQuietSince_.reset();
-    }
-    const bool silentGateway = gatewayQuietSince_ && now - *gatewayQuietSince_ >= kSilentGatewayAfter;
-    const bool lost = (probes.gateway.lost() && !silentGateway) || probes.internet.lost() || !probes.internet.sent;
-    // A probe not answered may mean another route: look at the next round.
-    if (!lost || (lossReadAt_ && now - *lossReadAt_ < kRouteRecheck)) return;
-    routePlan_.reset();
-    lossReadAt_ = now;
-}
-
 void ProbeMonitor::round() {
     {
         std::lock_guard lock(mu_);
@@ -170,7 +156,8 @@ void ProbeMonitor::round() {
             const ProbeEchoes echoes = deps_.echo(*planned->targets, kEchoTimeout);
             probes.gateway = echoes.gateway;
             probes.internet = echoes.internet;
-            afterLosses(probes, deps_.steadyNow());
+            // A probe not answered may mean another route: look at once.
+            if (probes.gateway.lost() || probes.internet.lost() || !probes.internet.sent) routePlan_.reset();
         }
         std::vector<quality::OutageNotice> notices;
         {

@@ -22,14 +22,10 @@ namespace vuko {
 
 // Every probe waits this long for its reply.
 inline constexpr std::chrono::milliseconds kEchoTimeout{1000};
-// The forward table is read again this often, and at the next round after
-// a probe is not answered, but for such losses too at most this often:
-// under Wine each table costs a round trip to its network driver, most of
-// a round's CPU, and many modems never answer ping.
+// The forward table is read again this often while every probe is
+// answered, and at the next round after one is not: under Wine each table
+// costs a round trip to its network driver, most of a round's CPU.
 inline constexpr std::chrono::seconds kRouteRecheck{30};
-// A gateway with no reply for this long is taken as one that never answers
-// ping: its losses no longer read the table.
-inline constexpr std::chrono::hours kSilentGatewayAfter{1};
 
 // The addresses one round asks; the gateway is left out when none is known.
 struct ProbeTargets {
@@ -72,8 +68,6 @@ public:
     // One round: the route, both probes, the tracker, notices, the save
     // when due.
     void round();
-    // Whether this round's losses ask for the forward table at the next one.
-    void afterLosses(const quality::ProbeRound& probes, std::chrono::steady_clock::time_point now);
     // Rounds every interval until the done signal, then finish(). Returns
     // at once when the settings turn the watch off.
     void run();
@@ -111,10 +105,6 @@ private:
     std::optional<Plan> routePlan_;
     std::optional<Ipv4Address> routeHost_;  // the internet host it was made for
     std::chrono::steady_clock::time_point routeReadAt_;
-    std::optional<std::chrono::steady_clock::time_point> lossReadAt_;  // the last read a loss asked for
-    // Since when the gateway has not answered (its last reply, or the first
-    // probe after one).
-    std::optional<std::chrono::steady_clock::time_point> gatewayQuietSince_;
     // The start of the outage whose first balloon was shown: only its end
     // is told.
     std::optional<ZonedTime> toldStart_;
