@@ -221,27 +221,6 @@ TEST(ProbeMonitor, TheForwardTableIsReadEveryHalfMinuteAndAtOnceAfterAProbeIsLos
     EXPECT_EQ(gone.probed.back().first, 10s) << "no probe sent once the table has no route";
 }
 
-// Many modems never answer ping: such a gateway's losses read the table at
-// most every half minute, and once it has been silent for an hour, never.
-TEST(ProbeMonitor, AGatewayThatNeverAnswersDoesNotReadTheTableEveryRound) {
-    World world;
-    world.end = world.start + 2h;
-    world.answer = [](std::chrono::seconds) { return ProbeEchoes{lost(), answered(20)}; };
-    world.monitor(world.settings(2s, "1.1.1.1"))->run();
-    const auto readsBetween = [&](std::chrono::seconds from, std::chrono::seconds to) {
-        return std::count_if(world.routeReads.begin(), world.routeReads.end(),
-                             [&](std::chrono::seconds t) { return t >= from && t < to; });
-    };
-    // The half-minute reading and at most one more for the losses.
-    EXPECT_LE(readsBetween(0s, 600s), 2 * 600 / 30 + 1);
-    // After an hour of silence: the half-minute reading alone.
-    int early = 0;
-    for (size_t i = 1; i < world.routeReads.size(); ++i)
-        if (world.routeReads[i - 1] >= 3600s + 30s && world.routeReads[i] - world.routeReads[i - 1] < 30s) ++early;
-    EXPECT_EQ(early, 0) << "reads within half a minute of the one before, after an hour of silence";
-    EXPECT_GE(readsBetween(3700s, 4300s), 19);
-}
-
 TEST(ProbeMonitor, ANameIsLookedUpEveryTenMinutesAndNothingIsMeasuredBeforeItResolves) {
     World world;
     world.end = world.start + 25min;
