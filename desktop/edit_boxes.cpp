@@ -34,9 +34,9 @@ bool editBoxShown(const EditBoxRow& row, const DesktopState& ui) {
     return ui.activeTab == row.page && (!row.open || row.open(ui));
 }
 
-std::optional<EditBox> editBoxOfKey(std::string_view FocusMove) {
+std::optional<EditBox> editBoxOfKey(std::string_view key) {
     for (const EditBoxRow& row : editBoxRows())
-        if (FocusMove == editBoxKey(row.box)) return row.box;
+        if (key == editBoxKey(row.box)) return row.box;
     return std::nullopt;
 }
 

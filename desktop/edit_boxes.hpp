@@ -42,6 +42,6 @@ const EditBoxRow& editBoxRow(EditBox box);
 bool editBoxShown(const EditBoxRow& row, const DesktopState& ui);
 
 // The box whose place has this focus key (element.hpp's editBoxKey).
-std::optional<EditBox> editBoxOfKey(std::string_view FocusMove);
+std::optional<EditBox> editBoxOfKey(std::string_view key);
 
 }  // namespace vuko
