@@ -40,8 +40,7 @@ void refreshSoon(DesktopState& ui) {
 }
 
 void showDesktop(DesktopState& ui) {
-    const HWND own = mainWindowOf(ui);
-    HWND window = own ? own : FindWindowW(kDesktopWindowClass, nullptr);
+    const HWND window = mainWindowOf(ui);
     if (!window) return;
     ShowWindow(window, SW_RESTORE);
     ShowWindow(window, SW_SHOW);

@@ -25,8 +25,8 @@ HWND mainWindowOf(DesktopState& ui);
 bool desktopShown(DesktopState& ui);
 // The private message refreshSoon posts.
 inline constexpr UINT kRefreshMessage = WM_APP + 2;
-// Restores, shows and raises this process's window or, without one, the
-// running instance's.
+// Restores, shows and raises this dashboard's window (a second start asks
+// the running instance through kShowRequestMessage instead).
 void showDesktop(DesktopState& ui);
 // Shows and places each edit box where its row says, while its row says it
 // is shown, and hides it elsewhere.
